@@ -1,0 +1,410 @@
+// Type registry: every component type with its fields and operations, by their own names.
+// Scene files, scripts, scheduled calls by name and error messages all read it.
+//
+// Registration sits beside the class, in its .cpp file:
+//
+//   KR_REGISTER_COMPONENT(GameManager) {
+//     t.Field("playerHealth", &GameManager::playerHealth);
+//     t.Op("OnButtonClick", &GameManager::OnButtonClick);
+//   }
+//
+// Enumerations used in fields are registered once with their names (KR_REGISTER_ENUM).
+// The registry is filled by static registrars before main() and only read afterwards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/value.h"
+
+namespace kr {
+
+class Component;
+class Object;
+struct ComponentType;
+
+enum class FieldKind { Int, Float, Bool, String, Enum, Vec2, Vec3, Quat, Color, ObjectRef, ComponentRef, Asset, Event, List };
+const char* FieldKindName(FieldKind k);
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, int>> values;
+  bool NameOf(int v, std::string& out) const;
+  bool ValueOf(const std::string& n, int& out) const;
+};
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Int;
+  FieldKind elem = FieldKind::Int;        // element kind of a List
+  std::type_index refType = typeid(void);  // component type of a ComponentRef (or of List elements)
+  std::type_index enumType = typeid(void);
+  std::function<Value(Component&)> get;
+  // Returns false with `error` set when the value does not fit the field.
+  std::function<bool(Component&, const Value&, std::string& error)> set;
+};
+
+enum class ArgKind { None, Int, Float, Bool, String, Object };
+const char* ArgKindName(ArgKind k);
+
+using NoArgMethod = void (Component::*)();
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  bool hasResult = false;
+  NoArgMethod noArg = nullptr;  // set for operations without argument or result (scheduled calls)
+  std::function<bool(Component&, const Value& arg, Value& result, std::string& error)> call;
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::type_index base = typeid(void);  // a registered base class whose fields and ops are inherited
+  std::function<std::unique_ptr<Component>()> create;  // null for abstract types
+  std::uint32_t hooks = 0;                              // per-frame hooks the class overrides
+  std::function<bool(const Component&)> isInstance;     // true for this type and its subclasses
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Global();
+
+  void Add(ComponentType t);
+  void AddEnum(std::type_index type, EnumInfo e);
+
+  const ComponentType* Find(const std::string& name) const;
+  const ComponentType* Find(std::type_index t) const;
+  const ComponentType* TypeOf(const Component& c) const;  // most derived registered type
+  // Field and op lookups walk the base chain.
+  const FieldInfo* FindField(const ComponentType& t, const std::string& name) const;
+  const OpInfo* FindOp(const ComponentType& t, const std::string& name) const;
+  const ComponentType* Base(const ComponentType& t) const;
+  const EnumInfo* Enum(std::type_index t) const;
+  std::vector<const ComponentType*> All() const;
+
+ private:
+  std::map<std::string, ComponentType> by_name_;
+  std::map<std::type_index, std::string> name_of_;
+  std::map<std::type_index, EnumInfo> enums_;
+};
+
+namespace detail {
+
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using type = T; };
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using type = T; };
+
+template <class M>
+constexpr FieldKind KindOf() {
+  if constexpr (std::is_same_v<M, bool>) return FieldKind::Bool;
+  else if constexpr (std::is_enum_v<M>) return FieldKind::Enum;
+  else if constexpr (std::is_integral_v<M>) return FieldKind::Int;
+  else if constexpr (std::is_floating_point_v<M>) return FieldKind::Float;
+  else if constexpr (std::is_same_v<M, std::string>) return FieldKind::String;
+  else if constexpr (std::is_same_v<M, Vec2>) return FieldKind::Vec2;
+  else if constexpr (std::is_same_v<M, Vec3>) return FieldKind::Vec3;
+  else if constexpr (std::is_same_v<M, Quat>) return FieldKind::Quat;
+  else if constexpr (std::is_same_v<M, Color>) return FieldKind::Color;
+  else if constexpr (std::is_same_v<M, AssetRef>) return FieldKind::Asset;
+  else if constexpr (std::is_same_v<M, EventList>) return FieldKind::Event;
+  else if constexpr (std::is_same_v<M, Ref<Object>>) return FieldKind::ObjectRef;
+  else if constexpr (IsRef<M>::value) return FieldKind::ComponentRef;
+  else if constexpr (IsVector<M>::value) return FieldKind::List;
+  else static_assert(sizeof(M) == 0, "unsupported field type");
+}
+
+template <class M>
+std::type_index RefTypeOf() {
+  if constexpr (IsRef<M>::value && !std::is_same_v<M, Ref<Object>>) return typeid(typename IsRef<M>::type);
+  else if constexpr (IsVector<M>::value) return RefTypeOf<typename IsVector<M>::type>();
+  else return typeid(void);
+}
+template <class M>
+std::type_index EnumTypeOf() {
+  if constexpr (std::is_enum_v<M>) return typeid(M);
+  else if constexpr (IsVector<M>::value) return EnumTypeOf<typename IsVector<M>::type>();
+  else return typeid(void);
+}
+
+// Conversions between C++ member values and Values. FromValue returns false with an error text.
+template <class M> Value ToValue(const M& m);
+template <class M> bool FromValue(const Value& v, M& out, std::string& err);
+
+bool NumberFrom(const Value& v, double& out, std::string& err);
+Component* ComponentFrom(const Value& v);
+Object* ObjectFrom(const Value& v);
+bool ComponentMatches(const Component& c, std::type_index t);
+
+template <class M>
+Value ToValue(const M& m) {
+  if constexpr (std::is_same_v<M, bool>) return Value(m);
+  else if constexpr (std::is_enum_v<M>) return Value((long long)m);
+  else if constexpr (std::is_integral_v<M>) return Value((long long)m);
+  else if constexpr (std::is_floating_point_v<M>) return Value(double(m));
+  else if constexpr (std::is_same_v<M, EventList>) return Value();
+  else if constexpr (std::is_same_v<M, Ref<Object>>) return Value(m);
+  else if constexpr (IsRef<M>::value) return Value(Ref<Component>(m.Get()));
+  else if constexpr (IsVector<M>::value) {
+    ValueList l;
+    l.reserve(m.size());
+    for (const auto& e : m) l.push_back(ToValue(e));
+    return Value(std::move(l));
+  } else return Value(m);
+}
+
+template <class M>
+bool FromValue(const Value& v, M& out, std::string& err) {
+  if constexpr (std::is_same_v<M, bool>) {
+    if (!v.Is<bool>()) { err = std::string("expected a bool, got ") + v.KindName(); return false; }
+    out = v.As<bool>();
+    return true;
+  } else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) {
+    if (!v.Is<long long>()) { err = std::string("expected an integer, got ") + v.KindName(); return false; }
+    out = static_cast<M>(v.As<long long>());
+    return true;
+  } else if constexpr (std::is_floating_point_v<M>) {
+    double d;
+    if (!NumberFrom(v, d, err)) return false;
+    out = static_cast<M>(d);
+    return true;
+  } else if constexpr (std::is_same_v<M, EventList>) {
+    err = "event lists are wired by the scene loader";
+    return false;
+  } else if constexpr (std::is_same_v<M, Ref<Object>>) {
+    if (v.IsNull()) { out = nullptr; return true; }
+    if (!v.Is<Ref<Object>>()) { err = std::string("expected an object reference, got ") + v.KindName(); return false; }
+    out = v.As<Ref<Object>>();
+    return true;
+  } else if constexpr (IsRef<M>::value) {
+    using C = typename IsRef<M>::type;
+    if (v.IsNull()) { out = nullptr; return true; }
+    Component* c = ComponentFrom(v);
+    if (!c) { err = std::string("expected a component reference, got ") + v.KindName(); return false; }
+    auto* typed = dynamic_cast<C*>(c);
+    if (!typed) { err = "the referenced component is of another type"; return false; }
+    out = Ref<C>(typed);
+    return true;
+  } else if constexpr (IsVector<M>::value) {
+    if (!v.Is<ValueList>()) { err = std::string("expected a list, got ") + v.KindName(); return false; }
+    M tmp;
+    const auto& l = v.As<ValueList>();
+    tmp.resize(l.size());
+    for (std::size_t i = 0; i < l.size(); ++i) {
+      typename IsVector<M>::type e{};
+      if (!FromValue(l[i], e, err)) { err = "element " + std::to_string(i) + ": " + err; return false; }
+      tmp[i] = std::move(e);
+    }
+    out = std::move(tmp);
+    return true;
+  } else {
+    if constexpr (std::is_same_v<M, Vec3> || std::is_same_v<M, Vec2> || std::is_same_v<M, Quat> ||
+                  std::is_same_v<M, Color> || std::is_same_v<M, std::string> || std::is_same_v<M, AssetRef>) {
+      if (!v.Is<M>()) { err = std::string("expected another kind, got ") + v.KindName(); return false; }
+      out = v.As<M>();
+      return true;
+    } else {
+      static_assert(sizeof(M) == 0, "unsupported field type");
+    }
+  }
+}
+
+template <class A> constexpr ArgKind ArgKindOf() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
+  else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) return ArgKind::Int;
+  else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
+  else if constexpr (std::is_same_v<D, Object*>) return ArgKind::Object;
+  else static_assert(sizeof(D) == 0, "operation argument must be int, float, bool, string or Object*");
+}
+
+template <class A>
+bool ArgFrom(const Value& v, std::remove_cvref_t<A>& out, std::string& err) {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, Object*>) {
+    out = ObjectFrom(v);
+    if (!out && !v.IsNull()) { err = "expected an object"; return false; }
+    return true;
+  } else if constexpr (std::is_integral_v<D> && !std::is_same_v<D, bool>) {
+    double d;
+    if (!NumberFrom(v, d, err)) return false;
+    if (d != (double)(long long)d) { err = "expected an integer"; return false; }
+    out = static_cast<D>((long long)d);
+    return true;
+  } else if constexpr (std::is_enum_v<D>) {
+    double d;
+    if (!NumberFrom(v, d, err)) return false;
+    out = static_cast<D>((long long)d);
+    return true;
+  } else {
+    return FromValue(v, out, err);
+  }
+}
+
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& t) : t_(t) {}
+
+  template <class M>
+  TypeBuilder& Field(const std::string& name, M T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.kind = detail::KindOf<M>();
+    if constexpr (detail::IsVector<M>::value) f.elem = detail::KindOf<typename detail::IsVector<M>::type>();
+    f.refType = detail::RefTypeOf<M>();
+    f.enumType = detail::EnumTypeOf<M>();
+    f.get = [member](Component& c) { return detail::ToValue(static_cast<T&>(c).*member); };
+    if constexpr (std::is_same_v<M, EventList>) {
+      f.set = [member](Component& c, const Value& v, std::string& err) {
+        // The scene loader hands a list of (target, op, arg) triples: [Ref<Component>, op, arg].
+        if (!v.Is<ValueList>()) { err = "expected a list of calls"; return false; }
+        EventList& ev = static_cast<T&>(c).*member;
+        ev.calls.clear();
+        for (const Value& e : v.As<ValueList>()) {
+          if (!e.Is<ValueList>() || e.As<ValueList>().size() != 3) { err = "bad call entry"; return false; }
+          const auto& t = e.As<ValueList>();
+          EventCall call;
+          call.target = Ref<Component>(detail::ComponentFrom(t[0]));
+          call.op = t[1].Is<std::string>() ? t[1].As<std::string>() : std::string();
+          call.arg = t[2];
+          ev.calls.push_back(std::move(call));
+        }
+        return true;
+      };
+    } else {
+      f.set = [member](Component& c, const Value& v, std::string& err) {
+        return detail::FromValue(v, static_cast<T&>(c).*member, err);
+      };
+    }
+    t_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field backed by a getter and a setter (a property).
+  template <class M>
+  TypeBuilder& Property(const std::string& name, M (T::*getter)() const, void (T::*setter)(M)) {
+    FieldInfo f;
+    f.name = name;
+    f.kind = detail::KindOf<std::remove_cvref_t<M>>();
+    f.enumType = detail::EnumTypeOf<std::remove_cvref_t<M>>();
+    f.get = [getter](Component& c) { return detail::ToValue((static_cast<T&>(c).*getter)()); };
+    f.set = [setter](Component& c, const Value& v, std::string& err) {
+      std::remove_cvref_t<M> m{};
+      if (!detail::FromValue(v, m, err)) return false;
+      (static_cast<T&>(c).*setter)(m);
+      return true;
+    };
+    t_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class R>
+  TypeBuilder& Op(const std::string& name, R (T::*fn)()) {
+    OpInfo o;
+    o.name = name;
+    o.arg = ArgKind::None;
+    o.hasResult = !std::is_void_v<R>;
+    if constexpr (std::is_void_v<R>) o.noArg = static_cast<NoArgMethod>(fn);
+    o.call = [fn](Component& c, const Value&, Value& result, std::string&) {
+      if constexpr (std::is_void_v<R>) (static_cast<T&>(c).*fn)();
+      else result = detail::ToValue((static_cast<T&>(c).*fn)());
+      return true;
+    };
+    t_.ops.push_back(std::move(o));
+    return *this;
+  }
+
+  template <class R, class A>
+  TypeBuilder& Op(const std::string& name, R (T::*fn)(A)) {
+    OpInfo o;
+    o.name = name;
+    o.arg = detail::ArgKindOf<A>();
+    o.hasResult = !std::is_void_v<R>;
+    o.call = [fn](Component& c, const Value& arg, Value& result, std::string& err) {
+      std::remove_cvref_t<A> a{};
+      if (!detail::ArgFrom<A>(arg, a, err)) return false;
+      if constexpr (std::is_void_v<R>) (static_cast<T&>(c).*fn)(a);
+      else result = detail::ToValue((static_cast<T&>(c).*fn)(a));
+      return true;
+    };
+    t_.ops.push_back(std::move(o));
+    return *this;
+  }
+
+  // Inherit the fields and operations of a registered base class.
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    t_.base = typeid(B);
+    return *this;
+  }
+
+  // An abstract type cannot be created from a scene file.
+  TypeBuilder& Abstract() {
+    t_.create = nullptr;
+    return *this;
+  }
+
+ private:
+  ComponentType& t_;
+};
+
+template <class T>
+struct ComponentRegistrar {
+  ComponentRegistrar(const char* name, void (*build)(TypeBuilder<T>&)) {
+    ComponentType t;
+    t.name = name;
+    t.type = typeid(T);
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+      t.create = [] { return std::unique_ptr<Component>(new T()); };
+    t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    t.hooks = detail::HookMaskOf<T>();
+    TypeBuilder<T> b(t);
+    build(b);
+    TypeRegistry::Global().Add(std::move(t));
+  }
+};
+
+template <class E>
+struct EnumRegistrar {
+  EnumRegistrar(const char* name, std::vector<std::pair<std::string, int>> values) {
+    EnumInfo e;
+    e.name = name;
+    e.values = std::move(values);
+    TypeRegistry::Global().AddEnum(typeid(E), std::move(e));
+  }
+};
+
+}  // namespace kr
+
+#define KR_CAT_(a, b) a##b
+#define KR_CAT(a, b) KR_CAT_(a, b)
+
+// Registers component type T under its own (unqualified) name.
+#define KR_REGISTER_COMPONENT(T) KR_REGISTER_COMPONENT_AS(T, #T)
+#define KR_REGISTER_COMPONENT_AS(T, NAME)                                                  \
+  static void KR_CAT(kr_build_, __LINE__)(::kr::TypeBuilder<T> & t);                     \
+  static const ::kr::ComponentRegistrar<T> KR_CAT(kr_registrar_, __LINE__)(NAME,           \
+                                                                           &KR_CAT(kr_build_, __LINE__)); \
+  static void KR_CAT(kr_build_, __LINE__)([[maybe_unused]] ::kr::TypeBuilder<T> & t)
+
+// KR_REGISTER_ENUM(eGameState, {{"None", 0}, {"Play", 1}})
+#define KR_REGISTER_ENUM(E, ...) \
+  static const ::kr::EnumRegistrar<E> KR_CAT(kr_enum_registrar_, __LINE__)(#E, __VA_ARGS__)
