@@ -213,6 +213,7 @@ class Engine {
   std::string current_name_;
   int current_index_ = -1;
   std::shared_ptr<SceneLoadOp> pending_;  // sync load at the end of this frame, or a background build
+  bool pending_async_ = false;
   int bg_budget_ = 200;
 
   std::vector<std::unique_ptr<Service>> services_;

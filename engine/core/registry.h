@@ -155,7 +155,12 @@ Value ToValue(const M& m) {
   else if constexpr (std::is_enum_v<M>) return Value((long long)m);
   else if constexpr (std::is_integral_v<M>) return Value((long long)m);
   else if constexpr (std::is_floating_point_v<M>) return Value(double(m));
-  else if constexpr (std::is_same_v<M, EventList>) return Value();
+  else if constexpr (std::is_same_v<M, EventList>) {
+    // The wired calls as [target, op, arg] triples (listeners added by code are not data).
+    ValueList l;
+    for (const auto& c : m.calls) l.push_back(Value(ValueList{Value(c.target), Value(c.op), c.arg}));
+    return Value(std::move(l));
+  }
   else if constexpr (std::is_same_v<M, Ref<Object>>) return Value(m);
   else if constexpr (IsRef<M>::value) return Value(Ref<Component>(m.Get()));
   else if constexpr (IsVector<M>::value) {

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -26,14 +27,15 @@ static void Flatten(const toml::table& t, const std::string& prefix, std::map<st
 }
 
 bool Settings::LoadString(const std::string& text, const std::string& source, std::string& error) {
-  toml::parse_result r = toml::parse(text, source);
-  if (!r) {
+  try {
+    toml::table t = toml::parse(text, source);
+    Flatten(t, "", values_);
+  } catch (const toml::parse_error& e) {
     std::ostringstream os;
-    os << source << ":" << r.error().source().begin.line << ": " << r.error().description();
+    os << source << ":" << e.source().begin.line << ": " << e.description();
     error = os.str();
     return false;
   }
-  Flatten(r.table(), "", values_);
   return true;
 }
 

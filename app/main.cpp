@@ -1,0 +1,116 @@
+// kickramp: the game executable. Opens the window on the first scene, or runs headless with fixed
+// 1/60 s frames (automation, checks, screenshots).
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "app/app_options.h"
+#include "app/install.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+
+int CheckContent(kr::Engine& engine) {
+  auto errors = engine.CheckContent();
+  for (auto& e : errors) std::cerr << e.Describe() << "\n";
+  if (errors.empty()) {
+    std::cout << "content check: every scene and template loads\n";
+    return 0;
+  }
+  std::cerr << "content check: " << errors.size() << " error(s)\n";
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  kr::AppOptions opt;
+  CLI::App cli{"Kickramp, a car-stunt driving game"};
+  bool checkContent = false, version = false;
+  cli.add_option("--scene", opt.scene, "Start on this scene instead of the first one");
+  cli.add_flag("--headless", opt.headless, "No window; fixed 1/60 s frames");
+  cli.add_option("--frames", opt.frames, "Stop after N frames");
+  cli.add_option("--seconds", opt.seconds, "Stop after S seconds of frames");
+  cli.add_option("--settings", opt.settingsFile, "Settings file (TOML)");
+  cli.add_option("--data-dir", opt.dataDir, "Folder for the preference store and downloads");
+  cli.add_option("--screenshot", opt.screenshot, "Render offscreen and write a PNG at the end of the run");
+  cli.add_option("--script", opt.script, "Run an automation script (Lua) and exit with its result");
+  cli.add_option("--time-limit", opt.scriptTimeLimit, "Longest a script may run, in seconds of frames");
+  cli.add_option("--log-level", opt.logLevel, "info, warning, error or off (console)");
+  cli.add_option("--opened-from-notification", opt.openedFromNotification, "Start as if opened from a notification with this data");
+  cli.add_flag("--list-notifications", opt.listNotifications, "List the scheduled local notifications and exit");
+  cli.add_flag("--fresh", opt.freshInstall, "Start on an empty preference store");
+  cli.add_flag("--check-content", checkContent, "Load every scene and template and report errors");
+  cli.add_flag("--version", version, "Print the version");
+  CLI11_PARSE(cli, argc, argv);
+  if (version) {
+    std::cout << "kickramp " << kVersion << "\n";
+    return 0;
+  }
+
+  kr::Paths paths = kr::Paths::FromEnvironment(kr::DefaultContentDir());
+  if (!opt.dataDir.empty()) paths.data = opt.dataDir;
+  kr::Settings settings;
+  std::string settingsFile = opt.settingsFile.empty() ? paths.config + "/settings.toml" : opt.settingsFile;
+  std::string err;
+  if (!settings.LoadFile(settingsFile, err)) {
+    std::cerr << "settings: " << err << "\n";
+    return 2;
+  }
+
+  kr::Engine engine(paths, settings);
+  kr::LogLevel level;
+  if (!kr::ParseLogLevel(opt.logLevel, level)) {
+    std::cerr << "--log-level: unknown level " << opt.logLevel << "\n";
+    return 2;
+  }
+  engine.Log().SetConsoleLevel(level);
+  if (checkContent) return CheckContent(engine);
+
+  if (kr::Paths::EnsureDir(paths.state)) engine.Log().OpenFile(paths.state + "/kickramp.log");
+  kr::Paths::EnsureDir(paths.data);
+
+  if (!kr::InstallServices(engine, opt)) return 1;
+
+  std::string first = opt.scene;
+  if (first.empty()) {
+    const kr::SceneEntry* e = engine.Scenes().At(0);
+    if (!e) {
+      std::cerr << "the scene list is empty\n";
+      return 1;
+    }
+    first = e->name;
+  }
+  if (!engine.LoadSceneNow(first)) {
+    std::cerr << "cannot start on scene \"" << first << "\" (see the log above)\n";
+    return 1;
+  }
+
+  // Frame loop. Headless: exactly 1/60 s per frame, as fast as the machine goes. Window: the real
+  // frame time (the engine clamps it), paced by vsync or a small sleep.
+  const double fixed = 1.0 / 60.0;
+  auto last = std::chrono::steady_clock::now();
+  double elapsed = 0;
+  long long frames = 0;
+  while (!engine.QuitRequested()) {
+    if (opt.frames >= 0 && frames >= opt.frames) break;
+    if (opt.seconds >= 0 && elapsed >= opt.seconds - 1e-9) break;
+    double dt = fixed;
+    if (!opt.headless) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (frames == 0) dt = fixed;
+    }
+    engine.Frame(dt);
+    elapsed += dt;
+    ++frames;
+    if (!opt.headless && dt < 0.004) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return engine.QuitRequested() ? engine.QuitCode() : 0;
+}
