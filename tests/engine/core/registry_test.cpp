@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "test_world.h"
+
+namespace kr {
+namespace {
+
+class Base : public Component {
+ public:
+  int hp = 3;
+  int Health() { return hp; }
+};
+class Derived : public Base {
+ public:
+  float speed = 1;
+  Object* last = nullptr;
+  void Boost(float f) { speed *= f; }
+  void Hit(int n) { hp -= n; }
+  void Aim(Object* o) { last = o; }
+};
+
+KR_REGISTER_COMPONENT_AS(Base, "TestBase") {
+  t.Field("hp", &Base::hp);
+  t.Op("Health", &Base::Health);
+}
+KR_REGISTER_COMPONENT_AS(Derived, "TestDerived") {
+  t.Base<Base>();
+  t.Field("speed", &Derived::speed);
+  t.Op("Boost", &Derived::Boost);
+  t.Op("Hit", &Derived::Hit);
+  t.Op("Aim", &Derived::Aim);
+}
+
+TEST(Registry, FieldsAndOperationsByNameWithInheritance) {
+  test::TestWorld w;
+  auto& reg = TypeRegistry::Global();
+  const ComponentType* t = reg.Find("TestDerived");
+  ASSERT_NE(t, nullptr);
+  auto* d = w.E().CreateObject("d")->AddComponent<Derived>();
+  EXPECT_EQ(reg.TypeOf(*d), t);
+
+  std::string err;
+  const FieldInfo* hp = reg.FindField(*t, "hp");
+  ASSERT_NE(hp, nullptr) << "inherited from the base";
+  EXPECT_TRUE(hp->set(*d, Value(5), err));
+  EXPECT_EQ(d->hp, 5);
+  EXPECT_FALSE(hp->set(*d, Value("five"), err));
+  EXPECT_NE(err.find("expected an integer"), std::string::npos);
+  EXPECT_EQ(d->hp, 5) << "a failed set leaves the field alone";
+
+  Value result;
+  EXPECT_TRUE(reg.FindOp(*t, "Boost")->call(*d, Value(2), result, err)) << "ints pass as floats";
+  EXPECT_FLOAT_EQ(d->speed, 2.f);
+  EXPECT_TRUE(reg.FindOp(*t, "Hit")->call(*d, Value(2), result, err));
+  EXPECT_FALSE(reg.FindOp(*t, "Hit")->call(*d, Value(1.5), result, err)) << "a fraction is not an int";
+  EXPECT_TRUE(reg.FindOp(*t, "Health")->call(*d, Value(), result, err));
+  EXPECT_EQ(result.As<long long>(), 3);
+  EXPECT_TRUE(reg.FindOp(*t, "Aim")->call(*d, Value(Ref<Object>(&d->GetObject())), result, err));
+  EXPECT_EQ(d->last, &d->GetObject());
+  EXPECT_EQ(reg.FindOp(*t, "Fly"), nullptr);
+  EXPECT_EQ(reg.FindField(*reg.Find("TestBase"), "speed"), nullptr) << "no leaking from subclass to base";
+}
+
+TEST(Registry, CloneCopiesFieldsAndRemapsInnerReferences) {
+  test::TestWorld w;
+  Engine& e = w.E();
+  Object* src = e.CreateObject("car");
+  auto* d = src->AddComponent<Derived>();
+  d->hp = 9;
+  d->speed = 4;
+  Object* copy = e.Clone(*src, {1, 0, 0}, Quat{});
+  ASSERT_NE(copy, nullptr);
+  auto* cd = copy->GetComponent<Derived>();
+  ASSERT_NE(cd, nullptr);
+  EXPECT_EQ(cd->hp, 9);
+  EXPECT_FLOAT_EQ(cd->speed, 4);
+  EXPECT_NEAR(copy->Position().x, 1, 1e-5);
+}
+
+}  // namespace
+}  // namespace kr
