@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -36,6 +37,8 @@
 #include "engine/core/time.h"
 
 namespace kr {
+
+struct TemplateCache;  // engine/core/scene_loader.h
 
 struct SceneFileError {
   std::string file, objectPath, field, message;
@@ -50,6 +53,8 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   Logger& Log() { return log_; }
+  // The wall clock the game reads (daily rules); scripts override it.
+  Clock& GetClock() { return clock_; }
   Settings& GetSettings() { return settings_; }
   const Paths& GetPaths() const { return paths_; }
   const TypeRegistry& Types() const { return TypeRegistry::Global(); }
@@ -155,6 +160,7 @@ class Engine {
   Object* NewObject(const std::string& name, Object* parent, bool inWorld);
   std::unique_ptr<Object> NewDetached(const std::string& name);
   void AdoptRoot(std::unique_ptr<Object> o);
+  TemplateCache& Templates();
   std::unique_ptr<Object> TakeRoot(Object* o);
 
  private:
@@ -192,6 +198,9 @@ class Engine {
   Paths paths_;
   Settings settings_;
   Logger log_;
+  Clock clock_;
+  std::unique_ptr<TemplateCache> template_cache_;  // parsed template files, by content path
+  friend class SceneBuild;
   Time time_;
   double physics_accum_ = 0;
   bool quit_ = false;

@@ -80,7 +80,6 @@ struct SceneBuild::Impl {
   bool parsed = false;
   json doc;  // expanded objects array
   std::vector<SceneFileError> errors;
-  std::unordered_map<std::string, json> local_templates;
 
   struct Task {
     const json* node;
@@ -106,15 +105,16 @@ struct SceneBuild::Impl {
   }
 
   const json* LoadTemplate(const std::string& path, const std::string& where, std::string& err) {
-    auto it = local_templates.find(path);
-    if (it != local_templates.end()) return &it->second;
+    auto& cache = e.Templates().objects;
+    auto it = cache.find(path);
+    if (it != cache.end()) return &it->second;
     json j;
     if (!ReadJsonFile(e.GetPaths().Content(path), j, err)) { err = "template " + path + ": " + err; return nullptr; }
     if (!j.is_object() || !j.contains("object") || !j["object"].is_object()) {
       err = "template " + path + ": expected { \"object\": { ... } }";
       return nullptr;
     }
-    return &(local_templates[path] = std::move(j["object"]));
+    return &(cache[path] = std::move(j["object"]));
   }
 
   static json* FindChild(json& node, const std::string& path) {
@@ -529,6 +529,11 @@ struct SceneBuild::Impl {
     resolved = true;
   }
 };
+
+TemplateCache& Engine::Templates() {
+  if (!template_cache_) template_cache_ = std::make_unique<TemplateCache>();
+  return *template_cache_;
+}
 
 SceneBuild::SceneBuild(Engine& e, std::string contentPath, bool isTemplate)
     : impl_(std::make_unique<Impl>(e, std::move(contentPath), isTemplate)) {

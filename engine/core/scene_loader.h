@@ -24,13 +24,21 @@
 // object that holds the component ("." itself, ".." its parent).
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
 
 namespace kr {
+
+// Template files parsed once per engine (content does not change while the game runs).
+struct TemplateCache {
+  std::unordered_map<std::string, nlohmann::json> objects;  // content path -> the template's root object
+};
 
 class SceneBuild {
  public:
