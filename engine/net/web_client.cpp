@@ -1,0 +1,322 @@
+#include "engine/net/web_client.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/net/image_decode.h"
+#include "engine/net/web_request_state.h"
+
+namespace kr {
+
+namespace {
+
+std::string SchemeOf(const std::string& url) {
+  auto colon = url.find(':');
+  if (colon == std::string::npos) return {};
+  std::string s = url.substr(0, colon);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+std::string Seconds(double s) {
+  std::ostringstream o;
+  o << s << " s";
+  return o.str();
+}
+
+long Millis(double seconds) { return long(std::lround(std::max(0.001, seconds) * 1000.0)); }
+
+}  // namespace
+
+struct Transfer {
+  std::shared_ptr<WebRequestState> state;
+  CURL* easy = nullptr;
+  char errbuf[CURL_ERROR_SIZE] = {};
+  WebLimits limits;
+  bool overCap = false;
+  // File kind: the body goes to `tempPath` until the request is whole.
+  std::string tempPath;
+  int fd = -1;
+  std::string writeError;
+
+  void DropTemp() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    if (!tempPath.empty()) ::unlink(tempPath.c_str());
+    tempPath.clear();
+  }
+};
+
+namespace {
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->state->received + n > t->limits.maxBodyBytes) {
+    t->overCap = true;
+    return 0;  // anything but n makes curl stop with CURLE_WRITE_ERROR
+  }
+  if (t->state->kind == WebRequestKind::File) {
+    size_t done = 0;
+    while (done < n) {
+      ssize_t w = ::write(t->fd, data + done, n - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        t->writeError = "cannot write " + t->tempPath + ": " + std::strerror(errno);
+        return 0;
+      }
+      done += size_t(w);
+    }
+  } else {
+    t->state->body.append(data, n);
+  }
+  t->state->received += n;
+  return n;
+}
+
+}  // namespace
+
+struct WebClient::Impl {
+  Logger& log;
+  WebLimits limits;
+  CURLM* multi = nullptr;
+  std::vector<std::unique_ptr<Transfer>> active;
+  std::vector<std::shared_ptr<WebRequestState>> refused;  // fail at the next pump
+
+  Impl(Logger& l, WebLimits lim) : log(l), limits(lim) {}
+
+  WebRequest Start(const std::string& url, WebRequestKind kind, const std::string& dest);
+  void Fail(WebRequestState& s, const std::string& reason) {
+    s.status = WebRequestStatus::Failed;
+    s.error = "GET " + s.url + ": " + reason;
+    log.Info(s.error);
+  }
+  void Finish(Transfer& t, CURLcode rc);
+};
+
+WebClient::WebClient(Logger& log, WebLimits limits) : impl_(std::make_unique<Impl>(log, limits)) {
+  // Reference counted and thread safe in the libcurl we build against (7.84 and later).
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  impl_->multi = curl_multi_init();
+}
+
+WebClient::~WebClient() {
+  for (auto& t : impl_->active) {
+    curl_multi_remove_handle(impl_->multi, t->easy);
+    curl_easy_cleanup(t->easy);
+    t->DropTemp();
+    t->state->status = WebRequestStatus::Cancelled;
+    t->state->error = "GET " + t->state->url + ": abandoned at shutdown";
+    t->state->onDone.clear();
+  }
+  for (auto& s : impl_->refused) {
+    s->status = WebRequestStatus::Cancelled;
+    s->onDone.clear();
+  }
+  curl_multi_cleanup(impl_->multi);
+  curl_global_cleanup();
+}
+
+WebRequest WebClient::GetText(const std::string& url) { return impl_->Start(url, WebRequestKind::Text, {}); }
+WebRequest WebClient::GetBytes(const std::string& url) { return impl_->Start(url, WebRequestKind::Bytes, {}); }
+WebRequest WebClient::GetImage(const std::string& url) { return impl_->Start(url, WebRequestKind::Image, {}); }
+WebRequest WebClient::Download(const std::string& url, const std::string& destPath) {
+  return impl_->Start(url, WebRequestKind::File, destPath);
+}
+
+WebRequest WebClient::Refuse(const std::string& url, WebRequestKind kind, const std::string& reason) {
+  auto s = std::make_shared<WebRequestState>();
+  s->url = url;
+  s->kind = kind;
+  s->error = reason;  // turned into the full message when delivered
+  impl_->refused.push_back(s);
+  return WebRequest(s);
+}
+
+WebRequest WebClient::Impl::Start(const std::string& url, WebRequestKind kind, const std::string& dest) {
+  auto s = std::make_shared<WebRequestState>();
+  s->url = url;
+  s->kind = kind;
+  s->filePath = dest;
+  auto refuse = [&](const std::string& reason) {
+    s->error = reason;
+    refused.push_back(s);
+    return WebRequest(s);
+  };
+
+  const std::string scheme = SchemeOf(url);
+  if (scheme != "http" && scheme != "https" && scheme != "file")
+    return refuse("only http, https and file URLs are fetched");
+
+  auto t = std::make_unique<Transfer>();
+  t->state = s;
+  t->limits = limits;
+  if (kind == WebRequestKind::File) {
+    if (dest.empty()) return refuse("no destination file");
+    std::string tmpl = dest + ".part-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    int fd = ::mkstemp(buf.data());
+    if (fd < 0) return refuse("cannot create a temporary file beside " + dest + ": " + std::strerror(errno));
+    t->fd = fd;
+    t->tempPath = buf.data();
+  }
+
+  CURL* e = curl_easy_init();
+  if (!e) {
+    t->DropTemp();
+    return refuse("cannot start a transfer (out of memory)");
+  }
+  t->easy = e;
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(limits.connectTimeoutSeconds));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(limits.totalTimeoutSeconds));
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBodyBytes));
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "kickramp");
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  if (CURLMcode mc = curl_multi_add_handle(multi, e); mc != CURLM_OK) {
+    curl_easy_cleanup(e);
+    t->DropTemp();
+    return refuse(std::string("cannot start a transfer: ") + curl_multi_strerror(mc));
+  }
+  active.push_back(std::move(t));
+  return WebRequest(s);
+}
+
+void WebClient::Impl::Finish(Transfer& t, CURLcode rc) {
+  WebRequestState& s = *t.state;
+  long code = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+  s.httpStatus = code;
+
+  std::string reason;
+  const std::string limitText = "the limit of " + std::to_string(t.limits.maxBodyBytes) + " bytes";
+  if (t.overCap || rc == CURLE_FILESIZE_EXCEEDED) {
+    reason = "body exceeds " + limitText;
+  } else if (!t.writeError.empty()) {
+    reason = t.writeError;
+  } else if (rc == CURLE_OPERATION_TIMEDOUT) {
+    reason = std::string(t.errbuf[0] ? t.errbuf : "timed out") + " (limits: connect " +
+             Seconds(t.limits.connectTimeoutSeconds) + ", total " + Seconds(t.limits.totalTimeoutSeconds) + ")";
+  } else if (rc != CURLE_OK) {
+    reason = t.errbuf[0] ? t.errbuf : curl_easy_strerror(rc);
+  } else if (code >= 400) {
+    reason = "HTTP " + std::to_string(code);
+  }
+
+  if (reason.empty() && s.kind == WebRequestKind::Image) {
+    auto tex = std::make_shared<Texture>();
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(s.body.data()), s.body.size());
+    if (DecodeImage(bytes, *tex, reason)) {
+      tex->name = s.url;
+      s.image = std::move(tex);
+      std::string().swap(s.body);  // the picture is what the caller keeps
+    }
+  }
+  if (reason.empty() && s.kind == WebRequestKind::File) {
+    if (::fsync(t.fd) != 0 || ::close(t.fd) != 0) {
+      reason = "cannot write " + t.tempPath + ": " + std::strerror(errno);
+    } else {
+      t.fd = -1;
+      if (std::rename(t.tempPath.c_str(), s.filePath.c_str()) != 0)
+        reason = "cannot move " + t.tempPath + " to " + s.filePath + ": " + std::strerror(errno);
+      else
+        t.tempPath.clear();
+    }
+  }
+
+  if (reason.empty()) {
+    s.status = WebRequestStatus::Succeeded;
+  } else {
+    t.DropTemp();
+    Fail(s, reason);
+  }
+}
+
+void WebClient::Pump() {
+  Impl& m = *impl_;
+  std::vector<std::shared_ptr<WebRequestState>> delivered;
+
+  for (auto& s : m.refused) {
+    if (s->cancelRequested) {
+      s->status = WebRequestStatus::Cancelled;
+      s->error = "GET " + s->url + ": cancelled";
+    } else {
+      m.Fail(*s, s->error);
+    }
+    delivered.push_back(s);
+  }
+  m.refused.clear();
+
+  auto retire = [&](Transfer* t) {
+    curl_multi_remove_handle(m.multi, t->easy);
+    curl_easy_cleanup(t->easy);
+    delivered.push_back(t->state);
+    auto it = std::find_if(m.active.begin(), m.active.end(), [&](auto& p) { return p.get() == t; });
+    m.active.erase(it);
+  };
+
+  for (std::size_t i = 0; i < m.active.size();) {
+    Transfer* t = m.active[i].get();
+    if (!t->state->cancelRequested) {
+      ++i;
+      continue;
+    }
+    t->DropTemp();
+    t->state->status = WebRequestStatus::Cancelled;
+    t->state->error = "GET " + t->state->url + ": cancelled";
+    retire(t);
+  }
+
+  if (!m.active.empty()) {
+    int running = 0;
+    curl_multi_perform(m.multi, &running);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m.multi, &queued)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      m.Finish(*t, msg->data.result);
+      retire(t);
+    }
+  }
+
+  // Callbacks last: they may start new requests or cancel others.
+  for (auto& s : delivered) {
+    auto callbacks = std::move(s->onDone);
+    s->onDone.clear();
+    WebRequest handle(s);
+    for (auto& f : callbacks) f(handle);
+  }
+}
+
+void WebClient::Wait(int timeoutMs) {
+  if (impl_->active.empty() || !impl_->refused.empty()) return;
+  curl_multi_poll(impl_->multi, nullptr, 0, timeoutMs, nullptr);
+}
+
+std::size_t WebClient::Pending() const { return impl_->active.size() + impl_->refused.size(); }
+
+void WebClient::SetLimits(const WebLimits& limits) { impl_->limits = limits; }
+const WebLimits& WebClient::Limits() const { return impl_->limits; }
+
+}  // namespace kr
