@@ -409,6 +409,16 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 
 bool Prefs::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
 
+PrefKind Prefs::KindOf(std::string_view key) const {
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end()) return PrefKind::None;
+  switch (it->second.index()) {
+    case 0: return PrefKind::Int;
+    case 1: return PrefKind::Float;
+    default: return PrefKind::String;
+  }
+}
+
 void Prefs::SetInt(std::string_view key, int value) { impl_->Set(key, value); }
 void Prefs::SetFloat(std::string_view key, float value) { impl_->Set(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { impl_->Set(key, std::string(value)); }

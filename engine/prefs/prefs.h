@@ -32,6 +32,9 @@ namespace kr {
 
 class Logger;
 
+// The type a key holds; None when the key is absent.
+enum class PrefKind { None, Int, Float, String };
+
 class Prefs : public Service {
  public:
   // Opens `databasePath`, creating it and its folder when absent. `log` must outlive the store.
@@ -44,6 +47,7 @@ class Prefs : public Service {
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   bool HasKey(std::string_view key) const;
+  PrefKind KindOf(std::string_view key) const;
 
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);

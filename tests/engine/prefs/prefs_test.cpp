@@ -135,12 +135,17 @@ TEST_F(PrefsTest, ReadingAnotherTypeGivesTheDefault) {
   EXPECT_EQ(p.GetInt("absent", -1), -1);
   EXPECT_TRUE(p.HasKey("coins"));
   EXPECT_FALSE(p.HasKey("absent"));
+  EXPECT_EQ(p.KindOf("coins"), PrefKind::Int);
+  EXPECT_EQ(p.KindOf("volume"), PrefKind::Float);
+  EXPECT_EQ(p.KindOf("flag"), PrefKind::String);
+  EXPECT_EQ(p.KindOf("absent"), PrefKind::None);
 
   // Setting another type replaces the key, on disk too.
   p.SetString("coins", "many");
   Prefs reopened(db_, log_);
   EXPECT_EQ(reopened.GetInt("coins", -1), -1);
   EXPECT_EQ(reopened.GetString("coins"), "many");
+  EXPECT_EQ(reopened.KindOf("coins"), PrefKind::String);
 }
 
 TEST_F(PrefsTest, KilledWriterLosesNoAcknowledgedWrite) {
