@@ -1,0 +1,50 @@
+#include "game/state/static_variables.h"
+
+#include "engine/prefs/prefs.h"
+#include "engine/script/script_statics.h"
+#include "game/state/pref_keys.h"
+
+namespace kickramp {
+
+int StaticVariables::iTotalCoins(const kr::Prefs& prefs) {
+  return prefs.GetInt(str_TotalCoins, keys::TotalCoins.fallback);
+}
+void StaticVariables::iTotalCoins(kr::Prefs& prefs, int value) { prefs.SetInt(str_TotalCoins, value); }
+
+int StaticVariables::iUnlockLevels(const kr::Prefs& prefs) {
+  return prefs.GetInt(str_UnlockedLevels, keys::UnlockedLevel.fallback);
+}
+void StaticVariables::iUnlockLevels(kr::Prefs& prefs, int value) { prefs.SetInt(str_UnlockedLevels, value); }
+
+std::string StaticVariables::strUnlockedVehicles(const kr::Prefs& prefs) { return keys::UnlockedVehicles.Get(prefs); }
+void StaticVariables::strUnlockedVehicles(kr::Prefs& prefs, const std::string& value) {
+  keys::UnlockedVehicles.Set(prefs, value);
+}
+
+int StaticVariables::iCurrentLevel(const kr::Prefs& prefs) {
+  return prefs.GetInt(str_SelectedLevel, keys::CurrentSelectedLevel.fallback);
+}
+void StaticVariables::iCurrentLevel(kr::Prefs& prefs, int value) { prefs.SetInt(str_SelectedLevel, value); }
+
+int StaticVariables::iSoundStatus(const kr::Prefs& prefs) {
+  return prefs.GetInt(str_SoundStatus, keys::Sound.fallback);
+}
+void StaticVariables::iSoundStatus(kr::Prefs& prefs, int value) { prefs.SetInt(str_SoundStatus, value); }
+
+// Scripts read and set the process-wide state by these names; a relaunch gives each its start value.
+KR_SCRIPT_STATIC("StaticVariables.mGameState", StaticVariables::mGameState);
+KR_SCRIPT_STATIC("StaticVariables.mControlState", StaticVariables::mControlState);
+KR_SCRIPT_STATIC("StaticVariables.mMode", StaticVariables::mMode);
+KR_SCRIPT_STATIC("StaticVariables.IsShowCameraInStart", StaticVariables::IsShowCameraInStart);
+KR_SCRIPT_STATIC("StaticVariables.str_SceneToLoad", StaticVariables::str_SceneToLoad);
+KR_SCRIPT_STATIC("StaticVariables.str_TotalCoins", StaticVariables::str_TotalCoins);
+KR_SCRIPT_STATIC("StaticVariables.str_UnlockedLevels", StaticVariables::str_UnlockedLevels);
+KR_SCRIPT_STATIC("StaticVariables.str_SelectedLevel", StaticVariables::str_SelectedLevel);
+KR_SCRIPT_STATIC("StaticVariables.iTotalLevels", StaticVariables::iTotalLevels);
+KR_SCRIPT_STATIC("StaticVariables.mDeviceQuality", StaticVariables::mDeviceQuality);
+KR_SCRIPT_STATIC("StaticVariables.isShowLevelsPage", StaticVariables::isShowLevelsPage);
+KR_SCRIPT_STATIC("StaticVariables._WatchVideoShop", StaticVariables::_WatchVideoShop);
+KR_SCRIPT_STATIC("StaticVariables.sv_iprefControls", StaticVariables::sv_iprefControls);
+KR_SCRIPT_STATIC("StaticVariables.str_SoundStatus", StaticVariables::str_SoundStatus);
+
+}  // namespace kickramp
