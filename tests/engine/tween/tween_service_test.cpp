@@ -360,7 +360,8 @@ TEST_F(TweenTest, TweenDiesWithItsObjectOrOwnerMidway) {
   Fader* fader = holder->AddComponent<Fader>();
   int updates = 0, completions = 0;
   tw_->Value(*o, 0.0f, 1.0f, {.time = 1, .onComplete = [&] { ++completions; }}, [&](float) { ++updates; });
-  tw_->MoveTo(*child, {5, 5, 5}, {.time = 1, .onComplete = [&] { ++completions; }});
+  int childUpdates = 0;
+  tw_->Value(*child, 0.0f, 1.0f, {.time = 1, .onComplete = [&] { ++completions; }}, [&](float) { ++childUpdates; });
   // Owned by the component: the lambda captures it, so the tween must end with it.
   tw_->Value(*fader, 1.0f, 0.0f, {.time = 1, .onComplete = [&] { ++completions; }}, [fader](float v) {
     fader->alpha = v;
@@ -368,14 +369,16 @@ TEST_F(TweenTest, TweenDiesWithItsObjectOrOwnerMidway) {
   });
   Frames(4);
   ASSERT_EQ(updates, 4);
-  const Vec3 childPos = child->Position();
+  ASSERT_EQ(childUpdates, 4);
+  const Ref<Object> childRef(child);
 
   engine_->Destroy(o);
   holder->DestroyComponent(fader);
   EXPECT_FALSE(tw_->IsRunning(TweenId{1}));
   Frames(1);  // the destroys happen at the end of this frame; the tweens must not run in it
   EXPECT_EQ(updates, 4);
-  EXPECT_EQ(child->Position(), childPos);
+  EXPECT_EQ(childUpdates, 4);
+  EXPECT_FALSE(childRef);
   Frames(20);
   EXPECT_EQ(completions, 0);
   EXPECT_EQ(tw_->Count(), 0u);
