@@ -1,0 +1,238 @@
+#include "engine/script/script_session.h"
+
+#include <lua.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/script/fixture_server.h"
+#include "engine/script/script_values.h"
+
+namespace kr {
+
+namespace {
+
+// Instructions between two looks at the wall clock: cheap enough to be invisible, often enough to
+// stop a spinning loop within milliseconds.
+constexpr int kWatchdogInstructions = 20000;
+
+void Watchdog(lua_State* L, lua_Debug*) { ScriptSession::From(L).CheckTimeLimit(L); }
+
+// Reading an unknown global is a broken script (a misspelt call), not a silent nil.
+int UnknownGlobal(lua_State* L) {
+  const char* name = lua_tostring(L, 2);
+  ScriptSession::From(L).Broken(L, std::string("unknown name '") + (name ? name : "?") +
+                                       "' (neither a scripting call nor a global the script set)");
+}
+
+std::string Fmt(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", v);
+  return b;
+}
+
+}  // namespace
+
+ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
+    : engine_(engine), options_(options) {
+  if (options_.frameSeconds <= 0) options_.frameSeconds = 1.0 / 60;
+  L_ = luaL_newstate();
+  *static_cast<ScriptSession**>(lua_getextraspace(L_)) = this;
+  luaL_openlibs(L_);
+  OpenValueTypes(L_);
+  BindChecks(*this, L_);
+  BindTime(*this, L_);
+  BindObjects(*this, L_);
+  BindStatics(*this, L_);
+  BindDiagnostics(*this, L_);
+  BindFixtures(*this, L_);
+  BindPrefs(*this, L_);
+  BindDevice(*this, L_);
+
+  lua_pushglobaltable(L_);
+  lua_createtable(L_, 0, 1);
+  lua_pushcfunction(L_, UnknownGlobal);
+  lua_setfield(L_, -2, "__index");
+  lua_setmetatable(L_, -2);
+  lua_pop(L_, 1);
+}
+
+ScriptSession::~ScriptSession() {
+  for (auto it = at_end_.rbegin(); it != at_end_.rend(); ++it) (*it)();
+  at_end_.clear();
+  if (fixtures_) fixtures_->Stop();
+  lua_close(L_);
+}
+
+ScriptSession& ScriptSession::From(lua_State* L) { return **static_cast<ScriptSession**>(lua_getextraspace(L)); }
+
+std::string ScriptSession::ScriptDir() const {
+  std::filesystem::path p(options_.file);
+  return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+double ScriptSession::SecondsRun() const { return double(frames_) * options_.frameSeconds; }
+
+FixtureServer& ScriptSession::Fixtures() {
+  if (!fixtures_) fixtures_ = std::make_unique<FixtureServer>();
+  return *fixtures_;
+}
+
+void ScriptSession::CheckTimeLimit(lua_State* L) {
+  double limit = options_.timeLimitSeconds;
+  if (limit <= 0) return;
+  if (SecondsRun() + options_.frameSeconds > limit + 1e-9)
+    Fail(L, "time limit of " + Fmt(limit) + " s reached: the script advanced " + Fmt(SecondsRun()) +
+                " s of frames (raise it with --time-limit)");
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  if (wall > limit)
+    Fail(L, "time limit of " + Fmt(limit) + " s reached: the script ran " + Fmt(wall) +
+                " s of wall time (a loop that never advances? raise it with --time-limit)");
+}
+
+void ScriptSession::AdvanceFrames(lua_State* L, long long n) {
+  for (long long i = 0; i < n; ++i) {
+    CheckTimeLimit(L);
+    std::string error;
+    try {
+      engine_.Frame(options_.frameSeconds);
+    } catch (const std::exception& e) {
+      // Kept out of the Lua unwinding: a game exception must not pass through Lua's own frames.
+      error = e.what();
+    }
+    if (!error.empty())
+      Fail(L, "the game threw an exception in frame " + std::to_string(engine_.GetTime().frameCount) + ": " + error);
+    ++frames_;
+  }
+}
+
+ScriptSession::Location ScriptSession::Where(lua_State* L) {
+  Location w;
+  lua_Debug ar;
+  int found = 0;
+  for (int level = 0; lua_getstack(L, level, &ar); ++level) {
+    if (!lua_getinfo(L, "Sl", &ar) || ar.currentline < 0 || std::string_view(ar.what) == "C") continue;
+    std::string file = ar.source && ar.source[0] == '@' ? std::string(ar.source + 1) : std::string(ar.short_src);
+    if (found == 0) {
+      w.file = file;
+      w.line = ar.currentline;
+    } else if (found <= 4) {
+      w.calledFrom += "\n  called from " + file + ":" + std::to_string(ar.currentline);
+    }
+    ++found;
+  }
+  return w;
+}
+
+void ScriptSession::Raise(lua_State* L, int code, const std::string& message) {
+  Location w = Where(L);
+  std::string full = w.file.empty() ? message : w.file + ":" + std::to_string(w.line) + ": " + message;
+  if (first_code_ == kScriptPassed) {
+    first_code_ = code;
+    first_message_ = full + w.calledFrom;
+    first_where_ = w;
+  }
+  lua_pushlstring(L, full.data(), full.size());
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+void ScriptSession::Fail(lua_State* L, const std::string& message) { Raise(L, kScriptCheckFailed, message); }
+void ScriptSession::Broken(lua_State* L, const std::string& message) { Raise(L, kScriptBroken, message); }
+
+int ScriptSession::MessageHandler(lua_State* L) {
+  ScriptSession& s = From(L);
+  if (s.first_code_ != kScriptPassed) return 1;  // raised by Fail or Broken, already recorded
+  // A Lua runtime error (calling nil, indexing nil, a bad argument): the script is broken.
+  const char* msg = lua_tostring(L, 1);
+  std::string text = msg ? msg : (std::string("error object is a ") + luaL_typename(L, 1));
+  s.first_code_ = kScriptBroken;
+  s.first_where_ = Where(L);
+  luaL_traceback(L, L, text.c_str(), 1);
+  s.first_message_ = lua_tostring(L, -1);
+  return 1;
+}
+
+ScriptResult ScriptSession::Run() {
+  ScriptResult r;
+  started_ = std::chrono::steady_clock::now();
+  std::string chunk = "@" + options_.file;
+  int st;
+  if (!options_.source.empty()) {
+    st = luaL_loadbufferx(L_, options_.source.data(), options_.source.size(), chunk.c_str(), "t");
+  } else {
+    std::ifstream in(options_.file, std::ios::binary);
+    if (!in) {
+      r.exitCode = kScriptBroken;
+      r.file = options_.file;
+      r.message = "cannot read the script " + options_.file;
+      Report(r);
+      return r;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string text = ss.str();
+    st = luaL_loadbufferx(L_, text.data(), text.size(), chunk.c_str(), "t");
+  }
+  if (st != LUA_OK) {
+    r.exitCode = kScriptBroken;
+    r.file = options_.file;
+    r.message = std::string(lua_tostring(L_, -1) ? lua_tostring(L_, -1) : "cannot load the script");
+    lua_pop(L_, 1);
+    Report(r);
+    return r;
+  }
+  lua_sethook(L_, Watchdog, LUA_MASKCOUNT, kWatchdogInstructions);
+  lua_pushcfunction(L_, MessageHandler);
+  lua_insert(L_, -2);
+  st = lua_pcall(L_, 0, 0, -2);
+  if (st != LUA_OK && first_code_ == kScriptPassed) {
+    // Not a Lua error: an exception of the game inside a call the script made.
+    first_code_ = kScriptCheckFailed;
+    first_message_ = options_.file + ": the game threw an exception during a scripting call";
+  }
+  lua_settop(L_, 0);
+  lua_sethook(L_, nullptr, 0, 0);
+  r.exitCode = first_code_;
+  r.checks = checks_;
+  r.frames = frames_;
+  if (first_code_ == kScriptPassed) {
+    r.file = options_.file;
+    std::ostringstream os;
+    os << options_.file << ": passed, " << checks_ << " checks, " << frames_ << " frames (" << Fmt(SecondsRun())
+       << " s)";
+    r.message = os.str();
+  } else {
+    r.file = first_where_.file.empty() ? options_.file : first_where_.file;
+    r.line = first_where_.line;
+    r.message = first_message_;
+  }
+  Report(r);
+  return r;
+}
+
+void ScriptSession::Report(const ScriptResult& r) const {
+  const char* tag = r.exitCode == kScriptPassed ? "PASS " : (r.exitCode == kScriptCheckFailed ? "FAIL " : "BROKEN ");
+  std::string line = tag + r.message;
+  if (options_.report) {
+    options_.report(line);
+  } else if (r.exitCode == kScriptPassed) {
+    std::cout << line << std::endl;
+  } else {
+    std::cerr << line << std::endl;
+  }
+}
+
+ScriptResult RunScriptDetailed(Engine& engine, const ScriptRunOptions& options) {
+  ScriptSession s(engine, options);
+  return s.Run();
+}
+
+int RunScript(Engine& engine, const ScriptRunOptions& options) { return RunScriptDetailed(engine, options).exitCode; }
+
+}  // namespace kr

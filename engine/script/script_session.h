@@ -1,0 +1,88 @@
+// ScriptSession: one run of an automation script: the Lua state, the frame loop the script owns,
+// the time limit, and how failures are raised. Internal to engine/script; the bindings (bind_*.cpp)
+// reach the engine and the services through it.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/script/script_run.h"
+
+struct lua_State;
+
+namespace kr {
+
+class Engine;
+class FixtureServer;
+
+class ScriptSession {
+ public:
+  ScriptSession(Engine& engine, const ScriptRunOptions& options);
+  ~ScriptSession();
+  ScriptSession(const ScriptSession&) = delete;
+  ScriptSession& operator=(const ScriptSession&) = delete;
+
+  ScriptResult Run();
+
+  static ScriptSession& From(lua_State* L);
+  Engine& GetEngine() { return engine_; }
+  const ScriptRunOptions& Options() const { return options_; }
+  // The folder of the script file: relative fixture paths are resolved against it.
+  std::string ScriptDir() const;
+
+  // Runs `n` frames of Options().frameSeconds. Past the time limit it raises a check failure.
+  void AdvanceFrames(lua_State* L, long long n);
+  long long FramesRun() const { return frames_; }
+  double SecondsRun() const;
+  // Raised from the wall-clock watchdog and from AdvanceFrames.
+  void CheckTimeLimit(lua_State* L);
+
+  // Both raise a Lua error and never return. The first one raised decides the exit code even if
+  // the script catches it with pcall: a check that failed stays failed.
+  [[noreturn]] void Fail(lua_State* L, const std::string& message);    // exit code 1
+  [[noreturn]] void Broken(lua_State* L, const std::string& message);  // exit code 2
+  void CountCheck() { ++checks_; }
+
+  FixtureServer& Fixtures();
+  // Runs at the end of the run, last registered first: undoes overrides the script set on
+  // services (clock, reachability) so the engine is left as the app had it.
+  void AtEnd(std::function<void()> f) { at_end_.push_back(std::move(f)); }
+
+ private:
+  struct Location {
+    std::string file;
+    int line = 0;
+    std::string calledFrom;  // further Lua frames, "  called from file:line" each
+  };
+  static Location Where(lua_State* L);
+  [[noreturn]] void Raise(lua_State* L, int code, const std::string& message);
+  static int MessageHandler(lua_State* L);
+  void Report(const ScriptResult& r) const;
+
+  Engine& engine_;
+  ScriptRunOptions options_;
+  lua_State* L_ = nullptr;
+  long long frames_ = 0;
+  long long checks_ = 0;
+  std::chrono::steady_clock::time_point started_;
+  int first_code_ = kScriptPassed;  // the first failure raised
+  std::string first_message_;
+  Location first_where_;
+  std::unique_ptr<FixtureServer> fixtures_;
+  std::vector<std::function<void()>> at_end_;
+};
+
+// The vocabulary, one group per file (bind_*.cpp). Each adds its globals to the session's state.
+void BindChecks(ScriptSession& s, lua_State* L);
+void BindTime(ScriptSession& s, lua_State* L);
+void BindObjects(ScriptSession& s, lua_State* L);
+void BindStatics(ScriptSession& s, lua_State* L);
+void BindDiagnostics(ScriptSession& s, lua_State* L);
+void BindFixtures(ScriptSession& s, lua_State* L);
+void BindPrefs(ScriptSession& s, lua_State* L);
+void BindDevice(ScriptSession& s, lua_State* L);
+
+}  // namespace kr

@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/prefs/prefs.h"
+#include "engine/script/script_run.h"
+#include "engine/script/script_statics.h"
+#include "script_world.h"
+
+namespace kr {
+namespace {
+
+enum class Phase { Idle = 0, Play = 1, Paused = 4 };
+KR_REGISTER_ENUM(Phase, {{"Idle", 0}, {"Play", 1}, {"Paused", 4}});
+
+class ScriptProbe : public Component {
+ public:
+  int count = 0;
+  float speed = 1.5f;
+  bool on = false;
+  std::string label = "idle";
+  Phase phase = Phase::Idle;
+  Vec3 target;
+  Ref<Object> other;
+  std::vector<int> steps;
+  int frames = 0;
+  void OnFrame() override { ++frames; }
+  void Bump() { ++count; }
+  void Add(int n) { count += n; }
+  int Twice(int n) { return 2 * n; }
+  std::string Greeting() { return "hello " + label; }
+};
+
+KR_REGISTER_COMPONENT(ScriptProbe) {
+  t.Field("count", &ScriptProbe::count);
+  t.Field("speed", &ScriptProbe::speed);
+  t.Field("on", &ScriptProbe::on);
+  t.Field("label", &ScriptProbe::label);
+  t.Field("phase", &ScriptProbe::phase);
+  t.Field("target", &ScriptProbe::target);
+  t.Field("other", &ScriptProbe::other);
+  t.Field("steps", &ScriptProbe::steps);
+  t.Field("frames", &ScriptProbe::frames);
+  t.Op("Bump", &ScriptProbe::Bump);
+  t.Op("Add", &ScriptProbe::Add);
+  t.Op("Twice", &ScriptProbe::Twice);
+  t.Op("Greeting", &ScriptProbe::Greeting);
+}
+
+// Game-side statics as the game registers them.
+Phase gPhase = Phase::Idle;
+int gLevel = 1;
+std::string gSceneToLoad = "Menu";
+KR_SCRIPT_STATIC("TestStatics.mPhase", gPhase);
+KR_SCRIPT_STATIC("TestStatics.level", gLevel);
+KR_SCRIPT_STATIC("Loader.sceneToLoad", gSceneToLoad);
+
+const char* kScene = R"({
+  "objects": [
+    { "name": "Panel", "tag": "Player", "position": [1, 2, 3],
+      "components": [ { "type": "ScriptProbe", "count": 7, "label": "panel", "other": "/Spare" } ],
+      "children": [ { "name": "Hidden", "active": false, "components": [ { "type": "ScriptProbe" } ] } ] },
+    { "name": "Spare" }
+  ]
+})";
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    w.Write("content/scenes/main.json", kScene);
+    w.Write("content/scenes/other.json", R"({ "objects": [ { "name": "Elsewhere" } ] })");
+    w.E().Scenes().Add({"Main", "scenes/main.json"});
+    w.E().Scenes().Add({"Other", "scenes/other.json"});
+    ASSERT_TRUE(w.E().LoadSceneNow("Main"));
+    gPhase = Phase::Idle;
+    gLevel = 1;
+    gSceneToLoad = "Menu";
+  }
+  test::ScriptWorld w;
+};
+
+struct ExitCase {
+  const char* name;
+  const char* script;
+  int code;
+  int line;              // expected failure line, 0: not checked
+  const char* contains;  // expected in the message
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptExitTest : public ScriptTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ScriptExitTest, ExitCodeLineAndMessage) {
+  const ExitCase& c = GetParam();
+  ScriptResult r = w.Run(c.script);
+  EXPECT_EQ(r.exitCode, c.code) << r.message;
+  if (c.line) {
+    EXPECT_EQ(r.line, c.line) << r.message;
+    EXPECT_EQ(r.file, w.ScriptFile());
+    EXPECT_NE(r.message.find(w.ScriptFile() + ":" + std::to_string(c.line) + ":"), std::string::npos) << r.message;
+  }
+  EXPECT_NE(r.message.find(c.contains), std::string::npos) << r.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, ScriptExitTest,
+    ::testing::Values(
+        ExitCase{"Pass", "CheckEq(1 + 1, 2)\nCheck(true)", 0, 0, "passed, 2 checks"},
+        ExitCase{"FailedCheckShowsBothValues", "local coins = 3\n\nCheckEq(coins, 150, 'coins')\nCheck(false)", 1, 3,
+                 "CheckEq failed: coins: expected 150, got 3"},
+        ExitCase{"FailedStringCheck", "CheckEq(Find('Panel').ScriptProbe.label, 'menu')", 1, 1,
+                 "expected \"menu\", got \"panel\""},
+        ExitCase{"ComparisonShowsBothValues", "CheckGt(2, 5)", 1, 1, "expected a value > 5, got 2"},
+        ExitCase{"NearShowsTolerance", "CheckNear(Vec3(1, 2, 3), Vec3(1, 2, 4), 0.5)", 1, 1,
+                 "expected (1, 2, 4) within 0.5, got (1, 2, 3)"},
+        ExitCase{"FailureInHelperNamesBothLines", "local function expect(v)\n  CheckEq(v, 1)\nend\nexpect(2)", 1, 2,
+                 "called from /tmp"},
+        ExitCase{"CaughtFailureStillFails", "pcall(CheckEq, 1, 2)\nCheck(true)", 1, 1, "expected 2, got 1"},
+        ExitCase{"FailCall", "Fail('the bonus page never opened')", 1, 1, "the bonus page never opened"},
+        ExitCase{"SyntaxError", "CheckEq(1,\n", 2, 0, "test.lua:2:"},
+        ExitCase{"UnknownCall", "\nClik('Play')", 2, 2, "unknown name 'Clik'"},
+        ExitCase{"LuaRuntimeError", "local t = nil\nlocal x = t.field", 2, 2, "attempt to index a nil value"},
+        ExitCase{"ExplicitError", "error('boom')", 2, 1, "boom"},
+        ExitCase{"UnknownField", "Find('Panel').ScriptProbe.cuont = 3", 2, 1,
+                 "unknown field \"cuont\" of ScriptProbe"},
+        ExitCase{"UnknownObjectMember", "local x = Find('Panel').Widht", 2, 1, "unknown member \"Widht\""},
+        ExitCase{"WrongKindForField", "Find('Panel').ScriptProbe.count = 'many'", 2, 1,
+                 "ScriptProbe.count: expected an integer, got a string"},
+        ExitCase{"BadEnumName", "Find('Panel').ScriptProbe.phase = 'Running'", 2, 1,
+                 "\"Running\" is not a value of Phase (Idle, Play, Paused)"},
+        ExitCase{"OperationNeedsColon", "Find('Panel').ScriptProbe.Bump()", 2, 1, "call operations with ':'"},
+        ExitCase{"OperationArgumentKind", "Find('Panel').ScriptProbe:Add('x')", 2, 1, "ScriptProbe.Add"},
+        ExitCase{"MissingObject", "Find('Nobody')", 1, 1, "no active object named \"Nobody\" in scene \"Main\""},
+        ExitCase{"MissingComponentOnObject", "local p = Find('Spare').ScriptProbe", 1, 1,
+                 "object /Spare has no ScriptProbe"},
+        ExitCase{"UnknownComponentType", "FindComponent('Nope')", 2, 1, "unknown component type \"Nope\""},
+        ExitCase{"UnknownScene", "LoadScene('Nowhere')", 1, 1, "unknown scene \"Nowhere\" (scenes: Main, Other)"},
+        ExitCase{"WaitTimesOut", "WaitUntil(function() return false end, 0.5, 'the door')", 1, 1,
+                 "timed out after 0.5 s waiting for the door"},
+        ExitCase{"UnknownStatic", "local x = Static.TestStatics.mPhaze", 2, 1,
+                 "unknown static state \"TestStatics.mPhaze\""},
+        ExitCase{"LaunchWithoutLauncher", "Launch{fresh = true}", 2, 1, "Launch is not available"},
+        ExitCase{"DataPathOutside", "ReadDataFile('../content/scenes/main.json')", 2, 1, "outside the data folder"},
+        ExitCase{"CheckLogShowsTail", "Log('hello')\nCheckLog('goodbye')", 1, 2, "script: hello"}),
+    [](const ::testing::TestParamInfo<ExitCase>& i) { return std::string(i.param.name); });
+
+TEST_F(ScriptTest, MissingScriptFileIsBroken) {
+  ScriptRunOptions o;
+  o.file = w.Dir() + "/nope.lua";
+  std::string report;
+  o.report = [&](const std::string& l) { report += l; };
+  ScriptResult r = RunScriptDetailed(w.E(), o);
+  EXPECT_EQ(r.exitCode, kScriptBroken);
+  EXPECT_NE(report.find("BROKEN cannot read the script " + o.file), std::string::npos) << report;
+}
+
+TEST_F(ScriptTest, ReportLineSaysPassOrFail) {
+  w.Run("CheckEq(1, 1)");
+  EXPECT_EQ(w.Report().rfind("PASS ", 0), 0u) << w.Report();
+  w.Run("CheckEq(1, 2)");
+  EXPECT_EQ(w.Report().rfind("FAIL " + w.ScriptFile() + ":1: CheckEq failed: expected 2, got 1", 0), 0u) << w.Report();
+}
+
+TEST_F(ScriptTest, ReadsAndWritesRegisteredFieldsByTheirOwnNames) {
+  ScriptResult r = w.Run(R"(
+    local p = Find('Panel').ScriptProbe
+    CheckEq(p.count, 7)
+    CheckEq(p.label, 'panel')
+    CheckEq(p.phase, 'Idle')
+    CheckEq(p.other, Find('Spare'))
+    CheckNear(p.speed, 1.5)
+    p.count = 12
+    p.speed = 3          -- an integer is a fine float
+    p.on = true
+    p.label = 'menu'
+    p.phase = 'Paused'
+    p.target = {1, 2, 3}
+    p.other = '/Panel/Hidden'
+    p.steps = {4, 5, 6}
+    CheckEq(p.count, 12)
+    CheckNear(p.speed, 3)
+    CheckEq(p.on, true)
+    CheckEq(p.phase, 'Paused')
+    CheckEq(p.target, Vec3(1, 2, 3))
+    CheckEq(p.other.Path, '/Panel/Hidden')
+    CheckEq(p.steps, {4, 5, 6})
+    CheckContains(p.Fields, 'steps')
+  )");
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  auto* probe = w.E().FindByName("Panel")->GetComponent<ScriptProbe>();
+  EXPECT_EQ(probe->count, 12);
+  EXPECT_FLOAT_EQ(probe->speed, 3.f);
+  EXPECT_EQ(probe->phase, Phase::Paused);
+  EXPECT_EQ(probe->target, Vec3(1, 2, 3));
+  EXPECT_EQ(probe->other.Get(), w.E().FindByPath("/Panel/Hidden"));
+  EXPECT_EQ(probe->steps, (std::vector<int>{4, 5, 6}));
+}
+
+TEST_F(ScriptTest, CallsRegisteredOperations) {
+  ScriptResult r = w.Run(R"(
+    local p = FindComponent('ScriptProbe')
+    p:Bump()
+    p:Add(5)
+    CheckEq(p.count, 13)
+    CheckEq(p:Twice(21), 42)
+    CheckEq(p:Greeting(), 'hello panel')
+  )");
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(w.E().FindByName("Panel")->GetComponent<ScriptProbe>()->count, 13);
+}
+
+TEST_F(ScriptTest, FindsObjectsAndComponents) {
+  ScriptResult r = w.Run(R"(
+    CheckNil(TryFind('Hidden'))
+    local hidden = Find('Hidden', true)
+    CheckEq(hidden.Path, '/Panel/Hidden')
+    CheckEq(hidden.Active, false)
+    CheckEq(Find('/Panel/Hidden'), hidden)
+    CheckEq(Find('Panel'):Child('Hidden'), hidden)
+    CheckEq(hidden.Parent, Find('Panel'))
+    CheckEq(FindWithTag('Player').Name, 'Panel')
+    CheckEq(Find('Panel').Position, Vec3(1, 2, 3))
+    CheckEq(#FindAllComponents('ScriptProbe'), 1)
+    CheckEq(#FindAllComponents('ScriptProbe', true), 2)
+    hidden.Active = true
+    CheckEq(#FindAllComponents('ScriptProbe'), 2)
+    CheckEq(hidden:Component('ScriptProbe').Object, hidden)
+    CheckNil(Find('Spare'):Component('ScriptProbe'))
+    CheckContains(Tree(), 'Hidden [ScriptProbe]')
+  )");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+TEST_F(ScriptTest, HandleOfDestroyedObjectFailsClearly) {
+  ScriptResult r = w.Run(R"(
+    local spare = Find('Spare')
+    LoadScene('Other')
+    CheckEq(spare:Exists(), false)
+    local n = spare.Name
+  )");
+  EXPECT_EQ(r.exitCode, kScriptCheckFailed);
+  EXPECT_EQ(r.line, 5);
+  EXPECT_NE(r.message.find("object /Spare was destroyed"), std::string::npos) << r.message;
+}
+
+TEST_F(ScriptTest, AdvanceRunsFramesOfTheGame) {
+  ScriptResult r = w.Run(R"(
+    local p = FindComponent('ScriptProbe')
+    local f0 = FrameCount()
+    Advance(1.0)
+    CheckEq(FrameCount() - f0, 60)
+    AdvanceFrames(3)
+    CheckEq(p.frames, 63)
+    CheckNear(GameTime(), 63 / 60, 1e-6)
+    SetTimeScale(0)
+    Advance(0.5)
+    CheckNear(GameTime(), 63 / 60, 1e-6)
+    CheckNear(RealTime(), 93 / 60, 1e-6)
+    SetTimeScale(1)
+    local waited = WaitUntil(function() return p.frames >= 100 end, 5)
+    CheckNear(waited, (100 - 93) / 60, 1e-9)
+  )");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(r.frames, 100);
+}
+
+TEST_F(ScriptTest, LoadSceneSwitchesThroughTheFrameLoop) {
+  ScriptResult r = w.Run(R"(
+    CheckEq(SceneName(), 'Main')
+    LoadScene('Other')
+    CheckEq(SceneName(), 'Other')
+    CheckEq(SceneIndex(), 1)
+    Find('Elsewhere')
+    LoadScene(0)
+    CheckEq(SceneName(), 'Main')
+    CheckEq(SceneNames(), {'Main', 'Other'})
+  )");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+TEST_F(ScriptTest, TimeLimitStopsLongAdvanceAndBusyLoops) {
+  ScriptRunOptions o;
+  o.timeLimitSeconds = 2;
+  ScriptResult r = w.Run("Advance(1)\nAdvance(5)", o);
+  EXPECT_EQ(r.exitCode, kScriptCheckFailed);
+  EXPECT_EQ(r.line, 2);
+  EXPECT_NE(r.message.find("time limit of 2 s reached"), std::string::npos) << r.message;
+  EXPECT_EQ(r.frames, 120);
+
+  o.timeLimitSeconds = 0.2;
+  r = w.Run("local n = 0\nwhile true do n = n + 1 end", o);
+  EXPECT_EQ(r.exitCode, kScriptCheckFailed);
+  EXPECT_NE(r.message.find("wall time"), std::string::npos) << r.message;
+}
+
+TEST_F(ScriptTest, StaticStateByGroupedNames) {
+  ScriptResult r = w.Run(R"(
+    CheckEq(Static.TestStatics.mPhase, 'Idle')
+    Static.TestStatics.mPhase = 'Play'
+    Static.TestStatics.level = 4
+    Static['Loader.sceneToLoad'] = 'Garage'
+    CheckEq(Static.TestStatics.mPhase, 'Play')
+    CheckEq(Static.Loader.sceneToLoad, 'Garage')
+    CheckContains(StaticNames(), 'TestStatics.level')
+  )");
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(gPhase, Phase::Play);
+  EXPECT_EQ(gLevel, 4);
+  EXPECT_EQ(gSceneToLoad, "Garage");
+}
+
+TEST_F(ScriptTest, LaunchResetsStaticsAndPassesFresh) {
+  std::vector<bool> launches;
+  ScriptRunOptions o;
+  o.relaunch = [&](bool fresh) {
+    launches.push_back(fresh);
+    return w.E().LoadSceneNow("Main");
+  };
+  ScriptResult r = w.Run(R"(
+    Static.TestStatics.level = 9
+    Launch()
+    CheckEq(Static.TestStatics.level, 1)
+    Launch{fresh = true}
+    Launch(true)
+  )", o);
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(launches, (std::vector<bool>{false, true, true}));
+
+  o.relaunch = [](bool) { return false; };
+  r = w.Run("Launch()", o);
+  EXPECT_EQ(r.exitCode, kScriptCheckFailed);
+  EXPECT_NE(r.message.find("the game did not start"), std::string::npos) << r.message;
+}
+
+TEST_F(ScriptTest, ReadsTheLogAndTheSettings) {
+  w.E().Log().Warning("bonus: day 3 paid");
+  w.E().GetSettings().SetString("net.base_url", "file:///srv");
+  ScriptResult r = w.Run(R"(
+    CheckLog('day 3 paid')
+    CheckNoLog('day 4')
+    CheckEq(LogCount('bonus:'), 1)
+    CheckEq(LogSearch('bonus', 'warning'), {'bonus: day 3 paid'})
+    CheckEq(#LogSearch('bonus', 'error'), 0)
+    local last = LogLines('warning')
+    CheckEq(last[#last].level, 'warning')
+    CheckEq(Setting('net.base_url'), 'file:///srv')
+    SetSetting('net.base_url', 'http://127.0.0.1:1')
+    SetSetting('ads.enabled', false)
+    CheckNil(Setting('absent.key'))
+    ClearLog()
+    CheckEq(LogContains('bonus'), false)
+  )");
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(w.E().GetSettings().GetString("net.base_url", ""), "http://127.0.0.1:1");
+  EXPECT_FALSE(w.E().GetSettings().GetBool("ads.enabled", true));
+}
+
+TEST_F(ScriptTest, ReadsTheDataFolder) {
+  w.Write("data/videos/GameVideo_1.mp4", "mp4data");
+  w.Write("data/prefs.db", "x");
+  ScriptResult r = w.Run(R"(
+    CheckEq(DataDir(), ')" + w.E().GetPaths().data + R"(')
+    CheckEq(DataFiles(), {'prefs.db', 'videos/GameVideo_1.mp4'})
+    CheckEq(DataFiles('videos'), {'videos/GameVideo_1.mp4'})
+    CheckEq(DataFileExists('videos/GameVideo_1.mp4'), true)
+    CheckEq(DataFileExists('videos/GameVideo_2.mp4'), false)
+    CheckEq(ReadDataFile('videos/GameVideo_1.mp4'), 'mp4data')
+  )");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+}
+
+TEST_F(ScriptTest, PreferenceStoreKeepsTypes) {
+  auto* prefs = w.E().AddService(std::make_unique<Prefs>(w.Dir() + "/data/prefs.db", w.E().Log()));
+  prefs->SetInt("TotalMoney", 250);
+  prefs->SetString("SoundOn", "true");
+  prefs->SetFloat("Volume", 0.5f);
+  ScriptResult r = w.Run(R"(
+    CheckEq(Pref('TotalMoney'), 250)
+    CheckEq(math.type(Pref('TotalMoney')), 'integer')
+    CheckEq(Pref('SoundOn'), 'true')
+    CheckNear(Pref('Volume'), 0.5)
+    CheckEq(math.type(Pref('Volume')), 'float')
+    CheckNil(Pref('Absent'))
+    CheckEq(Pref('Absent', 3), 3)
+    CheckEq(PrefInt('SoundOn', -1), -1)
+    SetPref('UnlockedLevels', 4)
+    SetPref('SelectedVehicle', 'truck')
+    SetPrefFloat('Sensitivity', 2)
+    CheckPref('UnlockedLevels', 4)
+    DeletePref('SoundOn')
+    CheckEq(HasPref('SoundOn'), false)
+    CheckEq(PrefKeys(), {'SelectedVehicle', 'Sensitivity', 'TotalMoney', 'UnlockedLevels', 'Volume'})
+  )");
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_EQ(prefs->GetInt("UnlockedLevels"), 4);
+  EXPECT_EQ(prefs->GetString("SelectedVehicle"), "truck");
+  EXPECT_FLOAT_EQ(prefs->GetFloat("Sensitivity"), 2.f);
+
+  // An integer pref and a float of the same number are not the same value.
+  r = w.Run("CheckPref('Sensitivity', 2)");
+  EXPECT_EQ(r.exitCode, kScriptCheckFailed);
+  EXPECT_NE(r.message.find("preference \"Sensitivity\": expected 2, got 2.0"), std::string::npos) << r.message;
+}
+
+TEST_F(ScriptTest, ClockOverridesAreUndoneAtTheEnd) {
+  ScriptResult r = w.Run(R"(
+    SetClock('2026-12-22 09:30:00')
+    local d = LocalDate()
+    CheckEq({d.year, d.month, d.day, d.hour, d.minute}, {2026, 12, 22, 9, 30})
+    local fixed = Now()
+    Advance(2)
+    CheckEq(Now(), fixed)
+    SetClockOffset(86400)
+    ClearClock()
+    SetClockOffset(3 * 86400)
+  )");
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_FALSE(w.E().GetClock().Overridden());
+}
+
+}  // namespace
+}  // namespace kr
