@@ -17,18 +17,17 @@ Prefs& Store(lua_State* L) {
   return *p;
 }
 
-// Pushes the value the key holds in its own type, or nil. The store answers a read of another
-// type with the caller's default, so a read that ignores two different defaults found the type.
+// Pushes the value the key holds, in its own type, or nil.
 void PushPref(lua_State* L, const Prefs& p, const std::string& key) {
-  if (!p.HasKey(key)) {
-    lua_pushnil(L);
-  } else if (p.GetInt(key, 0) == p.GetInt(key, 1)) {
-    lua_pushinteger(L, p.GetInt(key));
-  } else if (p.GetFloat(key, 0) == p.GetFloat(key, 1)) {
-    lua_pushnumber(L, p.GetFloat(key));
-  } else {
-    std::string s = p.GetString(key);
-    lua_pushlstring(L, s.data(), s.size());
+  switch (p.KindOf(key)) {
+    case PrefKind::None: lua_pushnil(L); break;
+    case PrefKind::Int: lua_pushinteger(L, p.GetInt(key)); break;
+    case PrefKind::Float: lua_pushnumber(L, p.GetFloat(key)); break;
+    case PrefKind::String: {
+      std::string s = p.GetString(key);
+      lua_pushlstring(L, s.data(), s.size());
+      break;
+    }
   }
 }
 

@@ -53,6 +53,7 @@ ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
   BindFixtures(*this, L_);
   BindPrefs(*this, L_);
   BindDevice(*this, L_);
+  BindInput(*this, L_);
 
   lua_pushglobaltable(L_);
   lua_createtable(L_, 0, 1);

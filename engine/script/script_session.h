@@ -84,5 +84,6 @@ void BindDiagnostics(ScriptSession& s, lua_State* L);
 void BindFixtures(ScriptSession& s, lua_State* L);
 void BindPrefs(ScriptSession& s, lua_State* L);
 void BindDevice(ScriptSession& s, lua_State* L);
+void BindInput(ScriptSession& s, lua_State* L);
 
 }  // namespace kr

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/input/input_service.h"
 #include "engine/prefs/prefs.h"
 #include "engine/script/script_run.h"
 #include "engine/script/script_statics.h"
@@ -420,6 +421,50 @@ TEST_F(ScriptTest, ClockOverridesAreUndoneAtTheEnd) {
   )");
   ASSERT_EQ(r.exitCode, 0) << r.message;
   EXPECT_FALSE(w.E().GetClock().Overridden());
+}
+
+TEST_F(ScriptTest, InjectsInputThatCountsFromTheNextFrame) {
+  auto* in = w.E().AddService(std::make_unique<InputService>(w.E()));
+  ScriptResult r = w.Run(R"(
+    PressKey('Space')
+    CheckEq(KeyHeld('Space'), false, 'not before the frame')
+    AdvanceFrames(1)
+    CheckEq(KeyHeld('Space'), true)
+    ReleaseKey('Space')
+    AdvanceFrames(1)
+    CheckEq(KeyHeld('space'), false)
+    SetAxis('Horizontal', -1)
+    AdvanceFrames(1)
+    CheckNear(Axis('Horizontal'), -1)
+    SetAxis('Horizontal', 0)
+    BeginTouch(0, 100, 200)
+    BeginTouch(1, {300, 50})
+    AdvanceFrames(1)
+    local t = Touches()
+    CheckEq(#t, 2)
+    CheckEq(t[1].phase, 'Began')
+    CheckEq(t[2].position, Vec2(300, 50))
+    MoveTouch(0, 120, 200)
+    EndTouch(1, 300, 50)
+    AdvanceFrames(1)
+    t = Touches()
+    CheckEq({t[1].phase, t[2].phase}, {'Moved', 'Ended'})
+    SetTilt(0.5, 0, -0.8)
+    MovePointer(640, 360)
+    PressPointer()
+  )");
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  w.E().Frame(1.0 / 60);
+  EXPECT_EQ(in->Acceleration(), Vec3(0.5f, 0, -0.8f));
+  EXPECT_TRUE(in->GetPointerButton(0));
+  EXPECT_EQ(in->PointerPosition(), Vec2(640, 360));
+
+  r = w.Run("PressKey('Hyper')");
+  EXPECT_EQ(r.exitCode, kScriptBroken);
+  EXPECT_NE(r.message.find("unknown key \"Hyper\""), std::string::npos) << r.message;
+  r = w.Run("SetAxis('Throttle', 1)");
+  EXPECT_EQ(r.exitCode, kScriptBroken);
+  EXPECT_NE(r.message.find("unknown axis \"Throttle\""), std::string::npos) << r.message;
 }
 
 }  // namespace
