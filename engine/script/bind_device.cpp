@@ -2,6 +2,8 @@
 // ClearClock, Now, LocalDate). Every override is undone when the script ends.
 #include <lua.hpp>
 
+#include <new>
+
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/script/script_session.h"
@@ -12,6 +14,20 @@ namespace kr {
 namespace {
 
 Clock& TheClock(lua_State* L) { return ScriptSession::From(L).GetEngine().GetClock(); }
+
+// The clock override the script asked for; it carries over to every engine a Launch() makes.
+struct ClockOverride {
+  enum class Mode { None, Offset, Fixed } mode = Mode::None;
+  std::int64_t value = 0;
+  void ApplyTo(Clock& c) const {
+    if (mode == Mode::Offset) c.SetOffset(value);
+    else if (mode == Mode::Fixed) c.SetFixed(value);
+  }
+};
+
+ClockOverride& Held(lua_State* L) {
+  return *static_cast<ClockOverride*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
 
 // SetClock("2026-12-22 09:30:00") pins the clock to a local date and time (it stands still);
 // SetClock(epochSeconds) pins it to a UTC instant.
@@ -24,17 +40,20 @@ int SetClock(lua_State* L) {
     if (!Clock::ParseLocal(text, at))
       ScriptSession::From(L).Broken(L, "SetClock: \"" + text + "\" is not a local date and time (\"YYYY-MM-DD HH:MM:SS\")");
   }
-  TheClock(L).SetFixed(at);
+  Held(L) = {ClockOverride::Mode::Fixed, at};
+  Held(L).ApplyTo(TheClock(L));
   return 0;
 }
 
 // SetClockOffset(seconds): the clock runs on, shifted (86400 is one day ahead).
 int SetClockOffset(lua_State* L) {
-  TheClock(L).SetOffset(std::int64_t(luaL_checkinteger(L, 1)));
+  Held(L) = {ClockOverride::Mode::Offset, std::int64_t(luaL_checkinteger(L, 1))};
+  Held(L).ApplyTo(TheClock(L));
   return 0;
 }
 
 int ClearClock(lua_State* L) {
+  Held(L) = {};
   TheClock(L).ClearOverride();
   return 0;
 }
@@ -65,14 +84,21 @@ int LocalDate(lua_State* L) {
 }  // namespace
 
 void BindDevice(ScriptSession& s, lua_State* L) {
-  Clock& clock = s.GetEngine().GetClock();
-  s.AtEnd([&clock] { clock.ClearOverride(); });
-  static const luaL_Reg kFns[] = {{"SetClock", SetClock}, {"SetClockOffset", SetClockOffset},
-                                  {"ClearClock", ClearClock}, {"Now", Now},
-                                  {"LocalDate", LocalDate}, {nullptr, nullptr}};
+  // The override lives in a userdata the clock calls share as an upvalue (the Lua state owns it).
+  auto* held = static_cast<ClockOverride*>(lua_newuserdatauv(L, sizeof(ClockOverride), 0));
+  new (held) ClockOverride{};
+  int slot = lua_gettop(L);
+  lua_pushvalue(L, slot);
+  lua_setfield(L, LUA_REGISTRYINDEX, "kr.ClockOverride");
+  s.Hold([held](Engine& e) { held->ApplyTo(e.GetClock()); }, [](Engine& e) { e.GetClock().ClearOverride(); });
+  static const luaL_Reg kWithState[] = {{"SetClock", SetClock}, {"SetClockOffset", SetClockOffset},
+                                        {"ClearClock", ClearClock}, {nullptr, nullptr}};
   lua_pushglobaltable(L);
+  lua_pushvalue(L, slot);
+  luaL_setfuncs(L, kWithState, 1);
+  static const luaL_Reg kFns[] = {{"Now", Now}, {"LocalDate", LocalDate}, {nullptr, nullptr}};
   luaL_setfuncs(L, kFns, 0);
-  lua_pop(L, 1);
+  lua_settop(L, slot - 1);
 }
 
 }  // namespace kr

@@ -142,17 +142,9 @@ int Launch(lua_State* L) {
     luaL_checktype(L, 1, LUA_TBOOLEAN);
     fresh = lua_toboolean(L, 1);
   }
-  if (!s.Options().relaunch) s.Broken(L, "Launch is not available in this run (no launcher was given)");
+  // A new process starts with the statics' start values.
   ScriptStatics::Global().ResetAll();
-  bool ok = false;
-  std::string error;
-  try {
-    ok = s.Options().relaunch(fresh);
-  } catch (const std::exception& e) {
-    error = e.what();
-  }
-  if (!error.empty()) s.Fail(L, "the game threw an exception while launching: " + error);
-  if (!ok) s.Fail(L, std::string("the game did not start") + (fresh ? " (fresh install)" : "") + RecentErrors(s.GetEngine()));
+  if (!s.Relaunch(L, fresh)) s.Fail(L, std::string("the game did not start") + (fresh ? " (fresh install)" : ""));
   return 0;
 }
 

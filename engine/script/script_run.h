@@ -24,10 +24,14 @@ struct ScriptRunOptions {
   // the run stops with a check failure that says so.
   double timeLimitSeconds = 600;
   double frameSeconds = 1.0 / 60;  // real seconds per frame
-  // Starts the game over as a new process would: every object goes, the first scene loads.
-  // `fresh`: as a fresh install (empty preference store, no downloads). Returns false when the
-  // game could not start. Given by the app; null makes Launch() a broken call.
-  std::function<bool(bool fresh)> relaunch;
+  // Starts the game anew as a new process would: the app tears the running engine down, builds a
+  // new one over the same folders (`fresh`: as a fresh install, with an empty preference store and
+  // no downloads), installs its services, calls `prepare` with it, then loads the first scene.
+  // `prepare` is where the script's device facts (clock, reachability, the notification the app
+  // was opened from) reach the new engine before any component sees it. Returns the new engine, or
+  // null (after logging why) when the game could not start. Given by the app; null makes Launch()
+  // a broken call.
+  std::function<Engine*(bool fresh, const std::function<void(Engine&)>& prepare)> relaunch;
   // Receives the report lines (pass summary, failure with file and line). Null: stdout / stderr.
   std::function<void(const std::string&)> report;
 };
@@ -41,7 +45,9 @@ struct ScriptResult {
   long long frames = 0;  // frames the script advanced
 };
 
-// Runs the script to its end against a running engine. Never throws; every outcome is a result.
+// Runs the script to its end against a running engine (the first scene loaded). A Launch() in the
+// script replaces the engine through options.relaunch; the last one stays with the app. Never
+// throws; every outcome is a result.
 ScriptResult RunScriptDetailed(Engine& engine, const ScriptRunOptions& options);
 // The same, reporting through options.report; returns the exit code.
 int RunScript(Engine& engine, const ScriptRunOptions& options);

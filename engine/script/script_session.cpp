@@ -39,7 +39,7 @@ std::string Fmt(double v) {
 }  // namespace
 
 ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
-    : engine_(engine), options_(options) {
+    : engine_(&engine), options_(options) {
   if (options_.frameSeconds <= 0) options_.frameSeconds = 1.0 / 60;
   L_ = luaL_newstate();
   *static_cast<ScriptSession**>(lua_getextraspace(L_)) = this;
@@ -64,8 +64,7 @@ ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
 }
 
 ScriptSession::~ScriptSession() {
-  for (auto it = at_end_.rbegin(); it != at_end_.rend(); ++it) (*it)();
-  at_end_.clear();
+  for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)(*engine_);
   if (fixtures_) fixtures_->Stop();
   lua_close(L_);
 }
@@ -101,15 +100,39 @@ void ScriptSession::AdvanceFrames(lua_State* L, long long n) {
     CheckTimeLimit(L);
     std::string error;
     try {
-      engine_.Frame(options_.frameSeconds);
+      engine_->Frame(options_.frameSeconds);
     } catch (const std::exception& e) {
       // Kept out of the Lua unwinding: a game exception must not pass through Lua's own frames.
       error = e.what();
     }
     if (!error.empty())
-      Fail(L, "the game threw an exception in frame " + std::to_string(engine_.GetTime().frameCount) + ": " + error);
+      Fail(L, "the game threw an exception in frame " + std::to_string(engine_->GetTime().frameCount) + ": " + error);
     ++frames_;
   }
+}
+
+void ScriptSession::Hold(std::function<void(Engine&)> apply, std::function<void(Engine&)> undo) {
+  apply(*engine_);
+  apply_.push_back(std::move(apply));
+  undo_.push_back(std::move(undo));
+}
+
+bool ScriptSession::Relaunch(lua_State* L, bool fresh) {
+  if (!options_.relaunch) Broken(L, "Launch is not available in this run (no launcher was given)");
+  auto prepare = [this](Engine& e) {
+    for (auto& a : apply_) a(e);
+  };
+  Engine* next = nullptr;
+  std::string error;
+  try {
+    next = options_.relaunch(fresh, prepare);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (!error.empty()) Fail(L, "the game threw an exception while launching: " + error);
+  if (!next) return false;
+  engine_ = next;
+  return true;
 }
 
 ScriptSession::Location ScriptSession::Where(lua_State* L) {

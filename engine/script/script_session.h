@@ -28,7 +28,10 @@ class ScriptSession {
   ScriptResult Run();
 
   static ScriptSession& From(lua_State* L);
-  Engine& GetEngine() { return engine_; }
+  // The running engine; a Launch() replaces it.
+  Engine& GetEngine() { return *engine_; }
+  // Starts the game anew through the app (ScriptRunOptions::relaunch). False when it did not start.
+  bool Relaunch(lua_State* L, bool fresh);
   const ScriptRunOptions& Options() const { return options_; }
   // The folder of the script file: relative fixture paths are resolved against it.
   std::string ScriptDir() const;
@@ -47,9 +50,10 @@ class ScriptSession {
   void CountCheck() { ++checks_; }
 
   FixtureServer& Fixtures();
-  // Runs at the end of the run, last registered first: undoes overrides the script set on
-  // services (clock, reachability) so the engine is left as the app had it.
-  void AtEnd(std::function<void()> f) { at_end_.push_back(std::move(f)); }
+  // Device facts and other overrides a binding holds for the whole run: `apply` puts them on an
+  // engine (now, and on every engine a Launch() makes, before its first scene), `undo` takes them
+  // off the last engine when the script ends, so the app gets it back as it was.
+  void Hold(std::function<void(Engine&)> apply, std::function<void(Engine&)> undo);
 
  private:
   struct Location {
@@ -62,7 +66,7 @@ class ScriptSession {
   static int MessageHandler(lua_State* L);
   void Report(const ScriptResult& r) const;
 
-  Engine& engine_;
+  Engine* engine_;
   ScriptRunOptions options_;
   lua_State* L_ = nullptr;
   long long frames_ = 0;
@@ -72,7 +76,8 @@ class ScriptSession {
   std::string first_message_;
   Location first_where_;
   std::unique_ptr<FixtureServer> fixtures_;
-  std::vector<std::function<void()>> at_end_;
+  std::vector<std::function<void(Engine&)>> apply_;
+  std::vector<std::function<void(Engine&)>> undo_;
 };
 
 // The vocabulary, one group per file (bind_*.cpp). Each adds its globals to the session's state.

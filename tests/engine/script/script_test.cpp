@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/input/input_service.h"
@@ -314,27 +315,73 @@ TEST_F(ScriptTest, StaticStateByGroupedNames) {
   EXPECT_EQ(gSceneToLoad, "Garage");
 }
 
-TEST_F(ScriptTest, LaunchResetsStaticsAndPassesFresh) {
-  std::vector<bool> launches;
+class ScriptLaunchTest : public ScriptTest {
+ protected:
+  // Installs what the app installs that these scripts read: the scene list and the preference store.
+  void Install(Engine& e, bool fresh) {
+    e.Scenes().Add({"Main", "scenes/main.json"});
+    e.Scenes().Add({"Other", "scenes/other.json"});
+    auto* prefs = e.AddService(std::make_unique<Prefs>(w.Dir() + "/data/prefs.db", e.Log()));
+    if (fresh) prefs->DeleteAll();
+  }
+  void SetUp() override {
+    ScriptTest::SetUp();
+    Install(w.E(), false);
+    o.relaunch = [this](bool fresh, const std::function<void(Engine&)>& prepare) {
+      launches.push_back(fresh);
+      return w.Relaunch([&](Engine& e) { Install(e, fresh); }, prepare, "Main");
+    };
+  }
   ScriptRunOptions o;
-  o.relaunch = [&](bool fresh) {
-    launches.push_back(fresh);
-    return w.E().LoadSceneNow("Main");
-  };
+  std::vector<bool> launches;
+};
+
+TEST_F(ScriptLaunchTest, LaunchStartsANewGameThatKeepsOrDropsThePreferences) {
   ScriptResult r = w.Run(R"(
+    local old = Find('Panel')
     Static.TestStatics.level = 9
+    SetPref('TotalMoney', 500)
     Launch()
+    CheckEq(old:Exists(), false, 'objects of the last launch are gone')
+    CheckEq(Find('Panel').ScriptProbe.count, 7)
     CheckEq(Static.TestStatics.level, 1)
+    CheckEq(Pref('TotalMoney'), 500)
     Launch{fresh = true}
+    CheckNil(Pref('TotalMoney'))
+    CheckEq(FrameCount(), 0)
     Launch(true)
   )", o);
   EXPECT_EQ(r.exitCode, 0) << r.message;
   EXPECT_EQ(launches, (std::vector<bool>{false, true, true}));
+}
 
-  o.relaunch = [](bool) { return false; };
-  r = w.Run("Launch()", o);
+TEST_F(ScriptLaunchTest, DeviceFactsReachTheNewEngineBeforeItsFirstScene) {
+  std::int64_t seenAtLoad = 0;
+  o.relaunch = [&](bool fresh, const std::function<void(Engine&)>& prepare) {
+    return w.Relaunch([&](Engine& e) { Install(e, fresh); },
+                      [&](Engine& e) {
+                        prepare(e);
+                        seenAtLoad = e.GetClock().Now();
+                      },
+                      "Main");
+  };
+  ScriptResult r = w.Run(R"(
+    SetClock('2026-03-01 08:00:00')
+    Launch()
+    CheckEq(LocalDate().day, 1)
+  )", o);
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  std::int64_t want = 0;
+  ASSERT_TRUE(Clock::ParseLocal("2026-03-01 08:00:00", want));
+  EXPECT_EQ(seenAtLoad, want);
+  EXPECT_FALSE(w.E().GetClock().Overridden()) << "the override ends with the script";
+}
+
+TEST_F(ScriptLaunchTest, ALaunchThatFailsFailsTheScript) {
+  o.relaunch = [](bool, const std::function<void(Engine&)>&) -> Engine* { return nullptr; };
+  ScriptResult r = w.Run("Launch{fresh = true}", o);
   EXPECT_EQ(r.exitCode, kScriptCheckFailed);
-  EXPECT_NE(r.message.find("the game did not start"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("the game did not start (fresh install)"), std::string::npos) << r.message;
 }
 
 TEST_F(ScriptTest, ReadsTheLogAndTheSettings) {

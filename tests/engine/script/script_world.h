@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,16 @@ class ScriptWorld {
       engine_->Log().SetConsoleLevel(LogLevel::Off);
     }
     return *engine_;
+  }
+  // A new engine over the same folders, as the app builds one for a launch: `install` adds the
+  // services, `prepare` runs before `scene` loads. Returns null when the scene does not load.
+  Engine* Relaunch(const std::function<void(Engine&)>& install, const std::function<void(Engine&)>& prepare,
+                   const std::string& scene) {
+    engine_.reset();
+    Engine& e = E();
+    if (install) install(e);
+    if (prepare) prepare(e);
+    return e.LoadSceneNow(scene) ? &e : nullptr;
   }
   // Runs `source` as if it were the file scripts/<name> under the test folder.
   ScriptResult Run(const std::string& source, ScriptRunOptions o = {}) {
