@@ -2,6 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/quality_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen.h"
 #include "engine/tween/tween_service.h"
 
 namespace kr {
@@ -24,6 +27,31 @@ bool InstallServices(Engine& engine, const AppOptions& options) {
   // --- audio ---
   // --- host, ads ---
   // --- render (EndFrame: draws) ---
+  // ScreenInfo and QualitySettings exist in every run (layout, hit tests and quality choices work
+  // headless). The renderer exists in window runs, and in headless runs that render: --screenshot,
+  // or render.offscreen = true for scripts that take screenshots.
+  {
+    Settings& s = engine.GetSettings();
+    WindowOptions wo = WindowOptions::FromSettings(s);
+    auto* screen = engine.AddService(std::make_unique<ScreenInfo>());
+    screen->width = wo.width;
+    screen->height = wo.height;
+    engine.AddService(std::make_unique<QualitySettings>(s));
+    const bool wantRenderer = !options.headless || !options.screenshot.empty() || s.GetBool("render.offscreen", false);
+    if (wantRenderer) {
+      wo.offscreen = options.headless;
+      std::string err;
+      auto renderer = Renderer::Create(engine, wo, err);
+      if (renderer) {
+        engine.AddService(std::move(renderer));
+      } else if (options.headless) {
+        engine.Log().Error("render: " + err + "; this headless run cannot take screenshots");
+      } else {
+        engine.Log().Error("render: cannot open the window: " + err);
+        return false;
+      }
+    }
+  }
   // --- script ---
   (void)engine;
   (void)options;

@@ -1,0 +1,20 @@
+// Image files: PNG (and JPEG, BMP, TGA) into a Texture, and a Texture out to PNG. Content
+// textures, screenshots and downloaded images all pass through here.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/render/texture.h"
+
+namespace kr {
+
+// Reads an image file into `out` as RGBA8 (top row first). False with `error` naming the file
+// and the reason; `out` is left as it was.
+bool LoadImageFile(const std::string& path, Texture& out, std::string& error);
+// The same from encoded bytes in memory (a web response); `what` names them in the error.
+bool DecodeImage(const void* data, std::size_t size, const std::string& what, Texture& out, std::string& error);
+// Writes `image` as a PNG. False with `error` naming the file when it cannot be written.
+bool WritePngFile(const std::string& path, const Texture& image, std::string& error);
+
+}  // namespace kr

@@ -1,0 +1,36 @@
+#include "engine/render/quality_settings.h"
+
+#include <algorithm>
+
+#include "engine/core/settings.h"
+
+namespace kr {
+
+namespace {
+
+// Low levels drop shadows and render the 3D frame at a lower resolution (the overlay stays
+// sharp); the top level adds soft shadows and multisampling.
+constexpr QualityLevelInfo kLevels[QualitySettings::kLevelCount] = {
+    {"Lowest", false, 0, 0, false, 0.25f, 0.5f, 0},
+    {"Low", false, 0, 0, false, 0.5f, 0.75f, 0},
+    {"Medium", true, 512, 40, false, 0.75f, 1.0f, 0},
+    {"High", true, 1024, 60, false, 1.0f, 1.0f, 0},
+    {"Higher", true, 2048, 80, true, 1.0f, 1.0f, 0},
+    {"Highest", true, 2048, 100, true, 1.0f, 1.0f, 4},
+};
+
+}  // namespace
+
+QualitySettings::QualitySettings(const Settings& settings) {
+  SetQualityLevel(int(settings.GetInt("render.quality", 3)));
+  long long mb = settings.GetInt("render.graphics_memory_mb", kDefaultMemoryMB);
+  setting_mb_ = mb > 0 ? int(mb) : kDefaultMemoryMB;
+}
+
+void QualitySettings::SetQualityLevel(int level) { level_ = std::clamp(level, 0, kLevelCount - 1); }
+
+const QualityLevelInfo& QualitySettings::Level(int level) {
+  return kLevels[std::clamp(level, 0, kLevelCount - 1)];
+}
+
+}  // namespace kr
