@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -10,6 +13,7 @@
 #include "app/app_options.h"
 #include "app/install.h"
 #include "engine/core/engine.h"
+#include "engine/script/script_run.h"
 
 namespace {
 
@@ -24,6 +28,48 @@ int CheckContent(kr::Engine& engine) {
   }
   std::cerr << "content check: " << errors.size() << " error(s)\n";
   return 1;
+}
+
+// Builds an engine over the run's folders, installs its services, lets `prepare` set device facts,
+// and loads the first scene (or --scene). Null after printing why when the game cannot start.
+std::unique_ptr<kr::Engine> StartEngine(const kr::Paths& paths, const kr::Settings& settings, const kr::AppOptions& opt,
+                                        kr::LogLevel level, bool fresh, const std::function<void(kr::Engine&)>& prepare) {
+  auto engine = std::make_unique<kr::Engine>(paths, settings);
+  engine->Log().SetConsoleLevel(level);
+  if (kr::Paths::EnsureDir(paths.state)) engine->Log().OpenFile(paths.state + "/kickramp.log");
+  kr::Paths::EnsureDir(paths.data);
+  kr::AppOptions o = opt;
+  o.freshInstall = fresh;
+  if (!kr::InstallServices(*engine, o)) return nullptr;
+  if (prepare) prepare(*engine);
+  std::string first = opt.scene;
+  if (first.empty()) {
+    const kr::SceneEntry* e = engine->Scenes().At(0);
+    if (!e) {
+      std::cerr << "the scene list is empty\n";
+      return nullptr;
+    }
+    first = e->name;
+  }
+  if (!engine->LoadSceneNow(first)) {
+    std::cerr << "cannot start on scene \"" << first << "\" (see the log above)\n";
+    return nullptr;
+  }
+  return engine;
+}
+
+// A fresh install for a script's relaunch. Only a folder given with --data-dir is emptied; the
+// player's own data folder is never wiped (its preference store is emptied by the prefs service).
+void WipeDataFolder(const kr::Paths& paths, bool explicitDataDir) {
+  if (!explicitDataDir) return;
+  std::error_code ec;
+  for (auto& entry : std::filesystem::directory_iterator(paths.data, ec)) std::filesystem::remove_all(entry.path(), ec);
+}
+
+bool WriteScreenshot(kr::Engine& engine, const std::string& file) {
+  (void)engine;
+  std::cerr << "--screenshot: " << file << ": rendering is not available in this build\n";
+  return false;
 }
 
 }  // namespace
@@ -63,32 +109,33 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  kr::Engine engine(paths, settings);
   kr::LogLevel level;
   if (!kr::ParseLogLevel(opt.logLevel, level)) {
     std::cerr << "--log-level: unknown level " << opt.logLevel << "\n";
     return 2;
   }
-  engine.Log().SetConsoleLevel(level);
-  if (checkContent) return CheckContent(engine);
-
-  if (kr::Paths::EnsureDir(paths.state)) engine.Log().OpenFile(paths.state + "/kickramp.log");
-  kr::Paths::EnsureDir(paths.data);
-
-  if (!kr::InstallServices(engine, opt)) return 1;
-
-  std::string first = opt.scene;
-  if (first.empty()) {
-    const kr::SceneEntry* e = engine.Scenes().At(0);
-    if (!e) {
-      std::cerr << "the scene list is empty\n";
-      return 1;
-    }
-    first = e->name;
+  if (checkContent) {
+    kr::Engine engine(paths, settings);
+    engine.Log().SetConsoleLevel(level);
+    return CheckContent(engine);
   }
-  if (!engine.LoadSceneNow(first)) {
-    std::cerr << "cannot start on scene \"" << first << "\" (see the log above)\n";
-    return 1;
+
+  std::unique_ptr<kr::Engine> engine = StartEngine(paths, settings, opt, level, opt.freshInstall, nullptr);
+  if (!engine) return 1;
+
+  if (!opt.script.empty()) {
+    kr::ScriptRunOptions so;
+    so.file = opt.script;
+    so.timeLimitSeconds = opt.scriptTimeLimit;
+    so.relaunch = [&](bool fresh, const std::function<void(kr::Engine&)>& prepare) -> kr::Engine* {
+      engine.reset();  // the old game ends before the new one opens the same files
+      if (fresh) WipeDataFolder(paths, !opt.dataDir.empty());
+      engine = StartEngine(paths, settings, opt, level, fresh, prepare);
+      return engine.get();
+    };
+    int rc = kr::RunScript(*engine, so);
+    if (engine && !opt.screenshot.empty()) WriteScreenshot(*engine, opt.screenshot);
+    return rc;
   }
 
   // Frame loop. Headless: exactly 1/60 s per frame, as fast as the machine goes. Window: the real
@@ -97,7 +144,7 @@ int main(int argc, char** argv) {
   auto last = std::chrono::steady_clock::now();
   double elapsed = 0;
   long long frames = 0;
-  while (!engine.QuitRequested()) {
+  while (!engine->QuitRequested()) {
     if (opt.frames >= 0 && frames >= opt.frames) break;
     if (opt.seconds >= 0 && elapsed >= opt.seconds - 1e-9) break;
     double dt = fixed;
@@ -107,10 +154,11 @@ int main(int argc, char** argv) {
       last = now;
       if (frames == 0) dt = fixed;
     }
-    engine.Frame(dt);
+    engine->Frame(dt);
     elapsed += dt;
     ++frames;
     if (!opt.headless && dt < 0.004) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return engine.QuitRequested() ? engine.QuitCode() : 0;
+  if (!opt.screenshot.empty() && !WriteScreenshot(*engine, opt.screenshot)) return 1;
+  return engine->QuitRequested() ? engine->QuitCode() : 0;
 }
