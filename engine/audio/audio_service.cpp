@@ -1,0 +1,112 @@
+#include "engine/audio/audio_service.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/silent_audio_backend.h"
+#include "engine/core/engine.h"
+
+namespace kr {
+
+namespace {
+constexpr float kMinDistance = 1.0f;  // metres of full volume around the listener
+}
+
+AudioService::AudioService(Engine& engine, std::unique_ptr<AudioBackend> backend)
+    : engine_(engine), backend_(std::move(backend)) {}
+
+AudioService::~AudioService() {
+  for (auto& [id, live] : live_) backend_->Stop(id);
+  live_.clear();
+  clips_.clear();  // clip samples go before the backend that made them
+}
+
+AudioClipPtr AudioService::LoadClip(const std::string& contentPath) {
+  if (contentPath.empty()) return nullptr;
+  auto it = clips_.find(contentPath);
+  if (it != clips_.end()) return it->second;
+  std::string file = engine_.GetPaths().Content(contentPath), error;
+  AudioClipPtr clip;
+  if (!std::filesystem::exists(file)) {
+    engine_.Log().Error("audio: " + contentPath + ": no such sound file in " + engine_.GetPaths().content);
+  } else {
+    double length = 0;
+    auto data = backend_->Load(file, contentPath, length, error);
+    if (data) clip = std::make_shared<AudioClip>(contentPath, length, std::move(data));
+    else engine_.Log().Error("audio: " + error);
+  }
+  clips_[contentPath] = clip;
+  return clip;
+}
+
+VoiceId AudioService::Start(const AudioClip& clip, float volume, bool loop, float pan, bool atPoint, Vec3 pos) {
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  VoiceRequest r;
+  r.clip = &clip;
+  r.volume = volume * master_;
+  r.loop = loop;
+  r.pan = pan;
+  r.atPoint = atPoint;
+  r.position = pos;
+  VoiceId id = backend_->Start(r);
+  if (id == 0) {
+    if (!warned_no_voice_) engine_.Log().Warning("audio: no free voice for " + clip.Path() + " (further misses are not logged)");
+    warned_no_voice_ = true;
+    return 0;
+  }
+  live_[id] = {volume};
+  return id;
+}
+
+VoiceId AudioService::Play(const AudioClip& clip, float volume, bool loop) { return Start(clip, volume, loop, 0, false, {}); }
+
+void AudioService::Stop(VoiceId v) {
+  if (live_.erase(v)) backend_->Stop(v);
+}
+
+void AudioService::SetPaused(VoiceId v, bool paused) {
+  if (live_.count(v)) backend_->SetPaused(v, paused);
+}
+
+void AudioService::SetVolume(VoiceId v, float volume) {
+  auto it = live_.find(v);
+  if (it == live_.end()) return;
+  it->second.volume = std::clamp(volume, 0.0f, 1.0f);
+  backend_->SetVolume(v, it->second.volume * master_);
+}
+
+VoiceState AudioService::State(VoiceId v) const { return live_.count(v) ? backend_->State(v) : VoiceState::Stopped; }
+
+void AudioService::PlayClipAtPoint(const AudioClipPtr& clip, Vec3 position, float volume) {
+  if (!clip) return;
+  float gain = 1, pan = 0;
+  if (AudioListener* l = listener_.Get(); l && l->IsActiveAndEnabled()) {
+    Vec3 to = position - l->GetObject().Position();
+    float d = to.Length();
+    gain = kMinDistance / std::max(d, kMinDistance);
+    if (d > 1e-4f) pan = std::clamp(Dot(to / d, l->GetObject().Right()), -1.0f, 1.0f);
+  }
+  Start(*clip, volume * gain, false, pan, true, position);
+}
+
+void AudioService::SetMasterVolume(float volume) {
+  master_ = std::clamp(volume, 0.0f, 1.0f);
+  for (auto& [id, live] : live_) backend_->SetVolume(id, live.volume * master_);
+}
+
+void AudioService::SetListener(AudioListener* listener) { listener_ = listener; }
+
+void AudioService::ClearListener(AudioListener* listener) {
+  if (listener_.Get() == listener) listener_.Reset();
+}
+
+SilentAudioBackend* AudioService::Silent() const { return dynamic_cast<SilentAudioBackend*>(backend_.get()); }
+
+void AudioService::Update() {
+  backend_->Update(engine_.GetTime().unscaledDeltaTime);
+  for (auto it = live_.begin(); it != live_.end();)
+    it = backend_->State(it->first) == VoiceState::Stopped ? live_.erase(it) : std::next(it);
+}
+
+}  // namespace kr

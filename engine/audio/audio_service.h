@@ -1,0 +1,86 @@
+// AudioService: clips, voices, the master listener volume and sounds played at a world position.
+// It owns one backend (SDL_mixer or silent) and is the only thing that talks to it; AudioSource
+// components play through it.
+//
+// Volumes: every voice plays at its own volume times the master volume (0..1); changing the
+// master volume reaches voices that are already playing. A clip played at a world position is
+// attenuated by its distance to the active AudioListener (full within 1 m, then 1 / distance, the
+// usual logarithmic roll-off) and panned by the side it is on; with no listener it plays at the
+// volume given, centred.
+//
+// Clips are cached by content path for the life of the service. A file that is missing or does
+// not decode is logged once with its path and the reason, and plays nothing.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/service.h"
+#include "engine/core/value.h"
+
+namespace kr {
+
+class Engine;
+class AudioListener;
+class SilentAudioBackend;
+
+class AudioService : public Service {
+ public:
+  AudioService(Engine& engine, std::unique_ptr<AudioBackend> backend);
+  ~AudioService() override;
+  AudioService(const AudioService&) = delete;
+  AudioService& operator=(const AudioService&) = delete;
+
+  void Update() override;
+
+  // --- clips ---
+  // Null (logged once) when the file is missing or broken; an empty path gives null silently.
+  AudioClipPtr LoadClip(const std::string& contentPath);
+  AudioClipPtr LoadClip(const AssetRef& asset) { return LoadClip(asset.path); }
+
+  // --- voices (used by AudioSource; volume before the master volume) ---
+  VoiceId Play(const AudioClip& clip, float volume, bool loop);
+  void Stop(VoiceId v);
+  void SetPaused(VoiceId v, bool paused);
+  void SetVolume(VoiceId v, float volume);
+  VoiceState State(VoiceId v) const;
+
+  // Plays a clip once at a world position (a one-shot that belongs to no source).
+  void PlayClipAtPoint(const AudioClipPtr& clip, Vec3 position, float volume = 1);
+  void PlayClipAtPoint(const AssetRef& clip, Vec3 position, float volume = 1) { PlayClipAtPoint(LoadClip(clip), position, volume); }
+
+  // --- the master listener volume, 0..1 ---
+  float MasterVolume() const { return master_; }
+  void SetMasterVolume(float volume);
+
+  // --- the listener (AudioListener components register themselves) ---
+  void SetListener(AudioListener* listener);
+  void ClearListener(AudioListener* listener);
+  AudioListener* Listener() const { return listener_.Get(); }
+
+  AudioBackend& Backend() { return *backend_; }
+  // The silent backend when this run uses it (headless), else null; scripts read its records.
+  SilentAudioBackend* Silent() const;
+
+ private:
+  struct Live {
+    float volume;  // before the master volume
+  };
+  VoiceId Start(const AudioClip& clip, float volume, bool loop, float pan, bool atPoint, Vec3 pos);
+
+  Engine& engine_;
+  std::unique_ptr<AudioBackend> backend_;
+  float master_ = 1;
+  std::unordered_map<std::string, AudioClipPtr> clips_;  // null entries: files that failed
+  std::map<VoiceId, Live> live_;
+  Ref<AudioListener> listener_;
+  bool warned_no_voice_ = false;
+};
+
+}  // namespace kr

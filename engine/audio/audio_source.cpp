@@ -1,0 +1,98 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_service.h"
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+
+namespace kr {
+
+AudioService* AudioSource::Audio() const { return GetEngine().GetService<AudioService>(); }
+
+void AudioSource::SetVolume(float v) {
+  volume_ = std::clamp(v, 0.0f, 1.0f);
+  ApplyVolume();
+}
+
+void AudioSource::SetMute(bool m) {
+  mute_ = m;
+  ApplyVolume();
+}
+
+void AudioSource::ApplyVolume() {
+  AudioService* a = Audio();
+  if (!a) return;
+  if (voice_) a->SetVolume(voice_, Effective(1));
+  for (auto& s : shots_) a->SetVolume(s.id, Effective(s.scale));
+}
+
+void AudioSource::Play() {
+  AudioService* a = Audio();
+  if (!a) return;
+  if (voice_) a->Stop(voice_);
+  voice_ = 0;
+  if (AudioClipPtr c = a->LoadClip(clip)) voice_ = a->Play(*c, Effective(1), loop);
+}
+
+void AudioSource::Stop() {
+  AudioService* a = Audio();
+  if (!a) return;
+  if (voice_) a->Stop(voice_);
+  for (auto& s : shots_) a->Stop(s.id);
+  voice_ = 0;
+  shots_.clear();
+}
+
+void AudioSource::Pause() {
+  if (AudioService* a = Audio()) {
+    if (voice_) a->SetPaused(voice_, true);
+    for (auto& s : shots_) a->SetPaused(s.id, true);
+  }
+}
+
+void AudioSource::UnPause() {
+  if (AudioService* a = Audio()) {
+    if (voice_) a->SetPaused(voice_, false);
+    for (auto& s : shots_) a->SetPaused(s.id, false);
+  }
+}
+
+bool AudioSource::IsPlaying() const {
+  AudioService* a = Audio();
+  return a && voice_ && a->State(voice_) == VoiceState::Playing;
+}
+
+void AudioSource::PlayOneShot(const AssetRef& oneShot, float volumeScale) {
+  AudioService* a = Audio();
+  if (!a) return;
+  std::erase_if(shots_, [a](const Shot& s) { return a->State(s.id) == VoiceState::Stopped; });
+  AudioClipPtr c = a->LoadClip(oneShot);
+  if (!c) return;
+  float scale = std::max(0.0f, volumeScale);
+  if (VoiceId id = a->Play(*c, Effective(scale), false)) shots_.push_back({id, scale});
+}
+
+void AudioSource::OnActivate() {
+  if (playOnAwake && !clip.Empty()) Play();
+}
+
+void AudioSource::OnDeactivate() { Stop(); }
+
+void AudioSource::OnDestroy() { Stop(); }
+
+KR_REGISTER_COMPONENT(AudioSource) {
+  t.Field("clip", &AudioSource::clip);
+  t.Property("volume", &AudioSource::Volume, &AudioSource::SetVolume);
+  t.Field("loop", &AudioSource::loop);
+  t.Field("playOnAwake", &AudioSource::playOnAwake);
+  t.Property("mute", &AudioSource::Mute, &AudioSource::SetMute);
+  t.Op("Play", &AudioSource::Play);
+  t.Op("Stop", &AudioSource::Stop);
+  t.Op("Pause", &AudioSource::Pause);
+  t.Op("UnPause", &AudioSource::UnPause);
+  t.Op("IsPlaying", &AudioSource::IsPlaying);
+  t.Op("PlayOneShot", &AudioSource::PlayOneShotPath);
+}
+
+}  // namespace kr
