@@ -1,0 +1,54 @@
+// VideoDecoder: reads the video stream of a local file (FFmpeg) frame by frame into RGBA8.
+// Blocking and single-threaded: VideoPlayer runs it on its worker thread; tools and tests call it
+// directly. The decoder is drained at the end of the stream, so every frame the file holds comes
+// out, B-frames and the codec's delay included.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kr {
+
+struct VideoInfo {
+  int width = 0, height = 0;  // pixels
+  double duration = 0;        // seconds; 0 when the file does not say
+  double frameRate = 0;       // frames per second; 0 when unknown
+  long long frameCount = 0;   // as the container declares; 0 when it does not
+};
+
+struct VideoFrame {
+  double time = 0;  // presentation time in seconds from the start of the stream
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;  // top row first; the buffer is reused between calls
+};
+
+class VideoDecoder {
+ public:
+  VideoDecoder();
+  ~VideoDecoder();
+  VideoDecoder(const VideoDecoder&) = delete;
+  VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+  // False with `error` naming the file when it is missing, not a video, has no decodable video
+  // stream, or is shorter than its own index says (a cut download).
+  bool Open(const std::string& path, std::string& error);
+  const VideoInfo& Info() const;
+
+  // The next frame in presentation order. False at the end of the stream (Error() empty) or when
+  // decoding cannot go on (Error() says why, naming the file).
+  bool Next(VideoFrame& out);
+  // Positions so that the next frame is the first at or after `seconds`. False with Error().
+  bool Seek(double seconds);
+
+  const std::string& Error() const;
+  // Packets the codec rejected and skipped (a damaged file that still plays).
+  int DamagedPackets() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kr
