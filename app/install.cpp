@@ -1,5 +1,6 @@
 #include "app/install.h"
 
+#include "engine/ads/ads_service.h"
 #include "engine/core/engine.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality_settings.h"
@@ -26,6 +27,9 @@ bool InstallServices(Engine& engine, const AppOptions& options) {
   engine.AddService(std::make_unique<TweenService>(engine));
   // --- audio ---
   // --- host, ads ---
+  // Ads draw over the interface (their EndFrame appends after ui's) and take the pointer actions
+  // that land on them (their BeginFrame reads input's).
+  engine.AddService(std::make_unique<AdsService>(engine));
   // --- render (EndFrame: draws) ---
   // ScreenInfo and QualitySettings exist in every run (layout, hit tests and quality choices work
   // headless). The renderer exists in window runs, and in headless runs that render: --screenshot,
