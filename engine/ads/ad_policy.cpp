@@ -31,12 +31,10 @@ bool SlotHasField(AdSlot slot, std::string_view f) {
 }
 
 const char* TypeName(const Settings::Value& v) {
-  switch (v.index()) {
-    case 0: return "an integer";
-    case 1: return "a number";
-    case 2: return "a boolean";
-    default: return "a string";
-  }
+  if (std::holds_alternative<long long>(v)) return "an integer";
+  if (std::holds_alternative<double>(v)) return "a number";
+  if (std::holds_alternative<bool>(v)) return "a boolean";
+  return "a string";
 }
 
 bool GetNumber(const Settings::Value& v, double& out) {
