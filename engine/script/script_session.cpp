@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/net/net.h"
 #include "engine/script/fixture_server.h"
 #include "engine/script/script_values.h"
 
@@ -54,6 +55,7 @@ ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
   BindPrefs(*this, L_);
   BindDevice(*this, L_);
   BindInput(*this, L_);
+  BindNet(*this, L_);
 
   lua_pushglobaltable(L_);
   lua_createtable(L_, 0, 1);
@@ -95,9 +97,28 @@ void ScriptSession::CheckTimeLimit(lua_State* L) {
                 " s of wall time (a loop that never advances? raise it with --time-limit)");
 }
 
+void ScriptSession::PaceForRequests() {
+  Net* net = engine_->GetService<Net>();
+  if (!net || net->Client().Pending() == 0) {
+    pacing_ = false;
+    return;
+  }
+  auto now = std::chrono::steady_clock::now();
+  if (!pacing_) {
+    pacing_ = true;
+    pace_wall_ = now;
+    pace_frames_ = frames_;
+  }
+  double simulated = double(frames_ + 1 - pace_frames_) * options_.frameSeconds;
+  double ahead = simulated - std::chrono::duration<double>(now - pace_wall_).count();
+  // Returns early when a transfer has news, which the frame's pump then delivers.
+  if (ahead > 0) net->Client().Wait(int(std::ceil(ahead * 1000)));
+}
+
 void ScriptSession::AdvanceFrames(lua_State* L, long long n) {
   for (long long i = 0; i < n; ++i) {
     CheckTimeLimit(L);
+    PaceForRequests();
     std::string error;
     try {
       engine_->Frame(options_.frameSeconds);

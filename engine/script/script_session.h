@@ -37,6 +37,9 @@ class ScriptSession {
   std::string ScriptDir() const;
 
   // Runs `n` frames of Options().frameSeconds. Past the time limit it raises a check failure.
+  // Frames run as fast as the machine goes, except while web requests are in flight: then they
+  // do not run ahead of the wall clock, so a request takes as much game time as it takes real
+  // time (a loopback answer arrives within a frame or two, a delayed fixture delays the game).
   void AdvanceFrames(lua_State* L, long long n);
   long long FramesRun() const { return frames_; }
   double SecondsRun() const;
@@ -72,6 +75,10 @@ class ScriptSession {
   long long frames_ = 0;
   long long checks_ = 0;
   std::chrono::steady_clock::time_point started_;
+  void PaceForRequests();
+  bool pacing_ = false;  // web requests are in flight: frames keep to the wall clock
+  std::chrono::steady_clock::time_point pace_wall_;
+  long long pace_frames_ = 0;
   int first_code_ = kScriptPassed;  // the first failure raised
   std::string first_message_;
   Location first_where_;
@@ -90,5 +97,6 @@ void BindFixtures(ScriptSession& s, lua_State* L);
 void BindPrefs(ScriptSession& s, lua_State* L);
 void BindDevice(ScriptSession& s, lua_State* L);
 void BindInput(ScriptSession& s, lua_State* L);
+void BindNet(ScriptSession& s, lua_State* L);
 
 }  // namespace kr

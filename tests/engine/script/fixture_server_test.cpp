@@ -5,11 +5,42 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/net/net.h"
 #include "engine/script/fixture_server.h"
 #include "script_world.h"
 
 namespace kr {
 namespace {
+
+// Fetches a URL through the game's web service, as the configuration reader does.
+class ScriptFetcher : public Component {
+ public:
+  std::string body;
+  int status = 0;
+  bool done = false;
+  std::string error;
+  void Fetch(const std::string& url) {
+    done = false;
+    Ref<ScriptFetcher> self(this);
+    GetEngine().GetService<Net>()->GetText(url).OnDone([self](const WebRequest& r) {
+      if (!self) return;
+      self->done = true;
+      self->status = int(r.HttpStatus());
+      self->body = r.Text();
+      self->error = r.Error();
+    });
+  }
+};
+
+KR_REGISTER_COMPONENT(ScriptFetcher) {
+  t.Field("body", &ScriptFetcher::body);
+  t.Field("status", &ScriptFetcher::status);
+  t.Field("done", &ScriptFetcher::done);
+  t.Field("error", &ScriptFetcher::error);
+  t.Op("Fetch", &ScriptFetcher::Fetch);
+}
 
 class FixtureServerTest : public ::testing::Test {
  protected:
@@ -108,6 +139,48 @@ TEST_F(FixtureServerTest, ScriptServesAFolderBesideIt) {
   r = w.Run("ServeFixtures('server')\nFixtureRoute('/x', {stauts = 500})", o);
   EXPECT_EQ(r.exitCode, kScriptBroken);
   EXPECT_NE(r.message.find("unknown or mistyped entry stauts"), std::string::npos) << r.message;
+}
+
+TEST_F(FixtureServerTest, GameFetchesFromTheScriptsServerUntilItGoesOffline) {
+  w.E().AddService(std::make_unique<Net>(w.E().GetSettings(), w.E().Log()));
+  w.E().CreateObject("Config")->AddComponent<ScriptFetcher>();
+  ScriptRunOptions o;
+  o.file = w.Dir() + "/test.lua";
+  ScriptResult r = w.Run(R"(
+    local f = FindComponent('ScriptFetcher')
+    local function fetch(path)
+      f:Fetch(FixtureUrl(path))
+      WaitUntil(function() return f.done end, 5, 'the answer to ' .. path)
+    end
+    ServeFixtures('server')
+    fetch('ads2018/allcomman.xml')
+    CheckEq(f.status, 200)
+    CheckEq(f.body, '<GameData/>')
+
+    FixtureRoute('/ads2018/allcomman.xml', {status = 500})
+    fetch('ads2018/allcomman.xml')
+    CheckEq(f.status, 500)
+
+    FixtureRoute('/json', {body = '{"countryCode":"IN"}'})
+    fetch('json')
+    CheckEq(f.body, '{"countryCode":"IN"}')
+
+    FixtureRoute('/img/a.png', {delay = 0.5})
+    f:Fetch(FixtureUrl('img/a.png'))
+    WaitUntil(function() return f.done end, 5)
+    CheckEq(f.body, 'PNG')
+    CheckContains(FixtureRequests(), '/img/a.png')
+
+    CheckEq(Reachability(), Reachability())
+    GoOffline()
+    CheckEq(Reachability(), 'none')
+    fetch('ads2018/allcomman.xml')
+    CheckContains(f.error, 'offline')
+    SetReachability('carrier')
+    CheckEq(Reachability(), 'carrier')
+  )", o);
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  EXPECT_FALSE(w.E().GetService<Net>()->ReachabilityOverride()) << "the override ends with the script";
 }
 
 }  // namespace
