@@ -77,9 +77,13 @@ struct InputService::Devices {
   float stick_x = 0, stick_y = 0;
 
   ~Devices() {
-    for (auto* p : pads) SDL_GameControllerClose(p);
-    if (accel) SDL_SensorClose(accel);
-    if (subsystems) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+    // The renderer may already have shut SDL down (services end in reverse order), and with it
+    // every controller and sensor; close only what is still open.
+    if (!subsystems) return;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+      for (auto* p : pads) SDL_GameControllerClose(p);
+    if (accel && SDL_WasInit(SDL_INIT_SENSOR)) SDL_SensorClose(accel);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   }
 
   void Start(Logger& log) {
@@ -146,6 +150,7 @@ void InputService::StartFrame() {
   button_up_.fill(false);
   scroll_ = {};
   actions_.clear();
+  taken_.clear();
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
@@ -478,6 +483,12 @@ void InputService::UpdateTilt() {
   }
   float x = AxisValue(axes_[0], false);
   acceleration_ = {x, 0, -std::sqrt(std::max(0.0f, 1 - x * x))};
+}
+
+void InputService::TakePointerAction(std::size_t index) {
+  if (index >= actions_.size()) return;
+  if (taken_.size() < actions_.size()) taken_.resize(actions_.size(), false);
+  taken_[index] = true;
 }
 
 bool InputService::HasAccelerometer() const { return devices_->accel != nullptr; }

@@ -79,8 +79,11 @@ class InputService : public Service {
   Vec3 Acceleration() const { return acceleration_; }
   bool HasAccelerometer() const;
 
-  // This frame's pointer events, in order (consumed by the interface layer).
+  // This frame's pointer events, in order. Layers that sit above the interface (full-screen ads)
+  // take the ones that land on them; the interface acts only on the others.
   const std::vector<PointerAction>& PointerActions() const { return actions_; }
+  void TakePointerAction(std::size_t index);
+  bool PointerActionTaken(std::size_t index) const { return index < taken_.size() && taken_[index]; }
 
   // --- injection: events are applied at the next BeginFrame; axis and tilt values are held
   // states and count at once ---
@@ -159,6 +162,7 @@ class InputService : public Service {
   Vec3 tilt_;
   Vec3 acceleration_{0, 0, -1};
   std::vector<PointerAction> actions_;
+  std::vector<bool> taken_;  // per action of this frame
   std::vector<RawEvent> queue_;
   mutable std::set<std::string, std::less<>> unknown_axes_logged_;
 
