@@ -100,6 +100,9 @@ bool FixtureServer::Start(const std::string& folder, int port, std::string& erro
   impl_ = std::make_unique<Impl>();
   impl_->root = std::filesystem::absolute(folder, ec);
   Impl* impl = impl_.get();
+  // One request per connection: a stop must not wait for idle keep-alive connections to time out.
+  impl->server.set_keep_alive_max_count(1);
+  impl->server.set_keep_alive_timeout(1);
   impl->server.Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); });
   if (port == 0) {
     impl->port = impl->server.bind_to_any_port("127.0.0.1");
