@@ -2,11 +2,15 @@
 
 #include "engine/ads/ads_service.h"
 #include "engine/core/engine.h"
+#include "engine/host/host.h"
+#include "engine/host/notification_scheduler.h"
+#include "engine/net/net.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/tween/tween_service.h"
+#include "engine/video/video.h"
 
 namespace kr {
 
@@ -22,11 +26,24 @@ bool InstallServices(Engine& engine, const AppOptions& options) {
   }
   // --- input (BeginFrame: polls events) ---
   // --- net (BeginFrame: delivers finished requests) ---
+  engine.AddService(std::make_unique<Net>(engine.GetSettings(), engine.Log()));
   // --- physics (PhysicsStep) ---
   // --- tween (Update) ---
   engine.AddService(std::make_unique<TweenService>(engine));
   // --- audio ---
   // --- host, ads ---
+  // Host: links, activity and share calls, device facts. Notifications: the schedule lives in the
+  // preference store's file; due ones go to the desktop's notification service in window runs.
+  // Video: its EndFrame puts the full-screen clip over the interface, so it comes after ui.
+  {
+    Host* host = engine.AddService(std::make_unique<Host>(engine, HostOptions{options.headless}));
+    std::unique_ptr<NotificationPresenter> presenter;
+    if (!options.headless) presenter = MakeDesktopNotificationPresenter(host->Facts().productName);
+    auto* notifications = engine.AddService(std::make_unique<NotificationScheduler>(
+        NotificationDatabasePath(engine.GetPaths().data), engine.GetClock(), engine.Log(), std::move(presenter)));
+    if (!options.openedFromNotification.empty()) notifications->SetOpenedFrom(options.openedFromNotification);
+  }
+  engine.AddService(std::make_unique<Video>(engine));
   // Ads draw over the interface (their EndFrame appends after ui's) and take the pointer actions
   // that land on them (their BeginFrame reads input's).
   engine.AddService(std::make_unique<AdsService>(engine));
