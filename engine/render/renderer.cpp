@@ -169,6 +169,10 @@ struct Renderer::Impl {
   void DrawSky(const Mat4& invViewProj, const RenderSettings& env);
   void BindMaterial(const Material& m, const MeshRenderer& who);
   void DrawElements(const GpuMesh& m, std::uint32_t firstIndex, std::uint32_t count);
+  // Draws the runs of consecutive members of `b` that pass `keep(member index)`; `before` runs once
+  // ahead of the first draw. Returns the number of members skipped.
+  template <class Keep, class Before>
+  int DrawBatchRuns(const Batch& b, Keep&& keep, Before&& before);
   void DrawParticles(const Camera& cam, const Mat4& viewProj);
   void DrawOverlay();
   const RenderSettings& Env() const { return settings.empty() ? defaults : *settings.front(); }
@@ -611,6 +615,30 @@ void Renderer::Impl::DrawElements(const GpuMesh& m, std::uint32_t firstIndex, st
   stats.triangles += count / 3;
 }
 
+template <class Keep, class Before>
+int Renderer::Impl::DrawBatchRuns(const Batch& b, Keep&& keep, Before&& before) {
+  int skipped = 0;
+  bool started = false;
+  std::uint32_t runStart = 0, runCount = 0;
+  for (std::size_t i = 0; i < b.members.size(); ++i) {
+    const BatchRange& r = b.ranges[i];
+    if (!keep(i)) {
+      ++skipped;
+      if (runCount) DrawElements(b.gpu, runStart, runCount);
+      runCount = 0;
+      continue;
+    }
+    if (!started) {
+      before();
+      started = true;
+    }
+    if (!runCount) runStart = r.firstIndex;
+    runCount += r.indexCount;
+  }
+  if (runCount) DrawElements(b.gpu, runStart, runCount);
+  return skipped;
+}
+
 void Renderer::Impl::BindMaterial(const Material& m, const MeshRenderer& who) {
   gl.Uniform4f(lit.color, m.color.r, m.color.g, m.color.b, m.color.a);
   gl.Uniform2f(lit.uvScale, m.textureScale.x, m.textureScale.y);
@@ -678,16 +706,17 @@ Mat4 Renderer::Impl::RenderShadows(Camera& cam, const Light& light, const Qualit
   gl.PolygonOffset(2.0f, 4.0f);
   const Mat4 identity;
   gl.UniformMatrix4fv(depth.model, 1, GL_FALSE, identity.m);
+  auto inArea = [&](const BoundingSphere& s) { return Distance(s.centre, area.centre) <= s.radius + area.radius; };
   for (const Batch& b : batches) {
     if (!b.material.castShadows || b.material.Transparent()) continue;
-    DrawElements(b.gpu, 0, std::uint32_t(b.gpu.indexCount));
+    DrawBatchRuns(b, [&](std::size_t i) { return inArea(b.ranges[i].bounds); }, [] {});
   }
   for (MeshRenderer* r : renderers) {
     if (r->batch_ >= 0 || !r->CastShadows() || r->GetMaterial().Transparent()) continue;
     const CachedMesh& m = MeshFor(r->Shape());
     const Mat4& world = r->GetObject().LocalToWorld();
     BoundingSphere s = TransformBounds(m.data.boundsMin, m.data.boundsMax, world);
-    if (Distance(s.centre, area.centre) > s.radius + area.radius) continue;
+    if (!inArea(s)) continue;
     gl.UniformMatrix4fv(depth.model, 1, GL_FALSE, world.m);
     DrawElements(m.gpu, 0, std::uint32_t(m.gpu.indexCount));
   }
@@ -822,27 +851,16 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   std::vector<Deferred> blended;
 
   auto drawBatch = [&](const Batch& b) {
-    bool any = false;
-    std::uint32_t runStart = 0, runCount = 0;
-    for (std::size_t i = 0; i < b.members.size(); ++i) {
-      const BatchRange& r = b.ranges[i];
-      if (!visible(r.bounds, b.members[i]->GetObject().Layer())) {
-        ++stats.culled;
-        if (runCount) DrawElements(b.gpu, runStart, runCount);
-        runCount = 0;
-        continue;
-      }
-      if (!any) {
-        gl.UniformMatrix4fv(lit.model, 1, GL_FALSE, identity.m);
-        gl.UniformMatrix3fv(lit.normalMat, 1, GL_FALSE, identity3);
-        BindMaterial(b.material, *b.members[i]);
-        any = true;
-      }
-      if (!runCount) runStart = r.firstIndex;
-      runCount += r.indexCount;
-    }
-    if (runCount) DrawElements(b.gpu, runStart, runCount);
-    if (any) ++stats.staticBatches;
+    bool drew = false;
+    stats.culled += DrawBatchRuns(
+        b, [&](std::size_t i) { return visible(b.ranges[i].bounds, b.members[i]->GetObject().Layer()); },
+        [&] {
+          gl.UniformMatrix4fv(lit.model, 1, GL_FALSE, identity.m);
+          gl.UniformMatrix3fv(lit.normalMat, 1, GL_FALSE, identity3);
+          BindMaterial(b.material, *b.members.front());
+          drew = true;
+        });
+    if (drew) ++stats.staticBatches;
   };
 
   auto drawRenderer = [&](MeshRenderer& r) {
@@ -1056,15 +1074,22 @@ void Renderer::EndFrame() {
   d.window->Present();
 }
 
-void Renderer::BeforeSceneSwitch() {}
+void Renderer::BeforeSceneSwitch() {
+  // Content textures are kept per scene: the next scene reloads what it uses and the GPU copies of
+  // the rest go at the next sweep, once nothing else holds them.
+  impl_->contentTextures.clear();
+}
 
 void Renderer::AfterSceneSwitch() {
   // Bake the new scene's static pieces now rather than on its first drawn frame.
+  impl_->SweepTextures();
   impl_->CheckStatics();
   if (impl_->staticsDirty) impl_->RebuildStatics();
 }
 
 void Renderer::RenderFrame() { impl_->Draw(); }
+
+void Renderer::Finish() { impl_->gl.Finish(); }
 
 bool Renderer::ReadFrame(Texture& out, std::string& error) {
   Impl& d = *impl_;

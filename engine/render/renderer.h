@@ -49,6 +49,8 @@ class Renderer : public Service {
 
   // Draws the current state into the frame image without presenting it.
   void RenderFrame();
+  // Blocks until the graphics driver has finished every command given so far (timing).
+  void Finish();
   // Draws the current state and copies the frame image (window size, RGBA8, top row first).
   bool ReadFrame(Texture& out, std::string& error);
   // Draws the current state and writes it as a PNG. False with `error` naming the file.
