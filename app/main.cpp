@@ -13,6 +13,7 @@
 #include "app/app_options.h"
 #include "app/install.h"
 #include "engine/core/engine.h"
+#include "engine/host/notification_scheduler.h"
 #include "engine/script/script_run.h"
 
 namespace {
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
 
   kr::Paths paths = kr::Paths::FromEnvironment(kr::DefaultContentDir());
   if (!opt.dataDir.empty()) paths.data = opt.dataDir;
+  if (opt.listNotifications)
+    return kr::ListNotifications(kr::NotificationDatabasePath(paths.data), std::cout, std::cerr);
   kr::Settings settings;
   std::string settingsFile = opt.settingsFile.empty() ? paths.config + "/settings.toml" : opt.settingsFile;
   std::string err;
