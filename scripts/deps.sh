@@ -10,7 +10,7 @@ PKGS=(
   liblua5.4-dev libtomlplusplus-dev libcli11-dev nlohmann-json3-dev libstb-dev
   libcpp-httplib-dev libssl-dev libnotify-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth xdg-utils
 )
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
