@@ -56,6 +56,9 @@ ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
   BindDevice(*this, L_);
   BindInput(*this, L_);
   BindNet(*this, L_);
+  BindHost(*this, L_);
+  BindRender(*this, L_);
+  BindAds(*this, L_);
 
   lua_pushglobaltable(L_);
   lua_createtable(L_, 0, 1);

@@ -98,5 +98,8 @@ void BindPrefs(ScriptSession& s, lua_State* L);
 void BindDevice(ScriptSession& s, lua_State* L);
 void BindInput(ScriptSession& s, lua_State* L);
 void BindNet(ScriptSession& s, lua_State* L);
+void BindHost(ScriptSession& s, lua_State* L);
+void BindRender(ScriptSession& s, lua_State* L);
+void BindAds(ScriptSession& s, lua_State* L);
 
 }  // namespace kr

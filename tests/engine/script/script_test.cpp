@@ -6,8 +6,12 @@
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/ads/ads_service.h"
+#include "engine/host/host.h"
+#include "engine/host/notification_scheduler.h"
 #include "engine/input/input_service.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/quality_settings.h"
 #include "engine/script/script_run.h"
 #include "engine/script/script_statics.h"
 #include "script_world.h"
@@ -375,6 +379,51 @@ TEST_F(ScriptLaunchTest, DeviceFactsReachTheNewEngineBeforeItsFirstScene) {
   ASSERT_TRUE(Clock::ParseLocal("2026-03-01 08:00:00", want));
   EXPECT_EQ(seenAtLoad, want);
   EXPECT_FALSE(w.E().GetClock().Overridden()) << "the override ends with the script";
+}
+
+TEST_F(ScriptLaunchTest, DeviceServicesAreScriptableAndKeepWhatTheScriptSetAcrossLaunches) {
+  auto devices = [this](Engine& e) {
+    e.AddService(std::make_unique<Host>(e, HostOptions{true}));
+    e.AddService(std::make_unique<NotificationScheduler>(NotificationDatabasePath(e.GetPaths().data), e.GetClock(), e.Log()));
+    e.AddService(std::make_unique<QualitySettings>(e.GetSettings()));
+    e.AddService(std::make_unique<InputService>(e));
+    e.AddService(std::make_unique<AdsService>(e));
+  };
+  devices(w.E());
+  o.relaunch = [&](bool fresh, const std::function<void(Engine&)>& prepare) {
+    return w.Relaunch(
+        [&](Engine& e) {
+          Install(e, fresh);
+          devices(e);
+        },
+        prepare, "Main");
+  };
+  ScriptResult r = w.Run(R"(
+    SetGraphicsMemory(512)
+    SetOpenedFromNotification('Reward')
+    SetAdPolicy('primary.interstitial.policy', 'no_fill')
+    SetAdPolicy('secondary.rewarded', {latency_s = 0.25, outcome = 'skipped'})
+    SetAdSeed(7)
+    Launch()
+    CheckEq(GraphicsMemory(), 512)
+    CheckEq(OpenedFromNotification(), 'Reward')
+    CheckEq(OpenedLinks(), {})
+    CheckEq(ScheduledNotifications(), {})
+    CheckNil(ShownAd())
+    CheckEq(Banners(), {})
+    local ok, err = pcall(CloseAd)
+    ClearAdJournal()
+  )", o);
+  EXPECT_EQ(r.exitCode, kScriptCheckFailed) << r.message;
+  EXPECT_NE(r.message.find("CloseAd: no full-screen ad is showing"), std::string::npos) << r.message;
+  auto* ads = w.E().GetService<AdsService>();
+  EXPECT_EQ(ads->Policy(AdSlot::PrimaryInterstitial).fill, AdFill::NoFill);
+  EXPECT_DOUBLE_EQ(ads->Policy(AdSlot::SecondaryRewarded).latencySeconds, 0.25);
+  EXPECT_EQ(ads->Policy(AdSlot::SecondaryRewarded).outcome, AdOutcome::Skipped);
+
+  r = w.Run("SetAdPolicy('primary.interstitial.fill_rat', 0.5)", o);
+  EXPECT_EQ(r.exitCode, kScriptBroken);
+  EXPECT_NE(r.message.find("fill_rat"), std::string::npos) << r.message;
 }
 
 TEST_F(ScriptLaunchTest, ALaunchThatFailsFailsTheScript) {
