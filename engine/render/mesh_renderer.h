@@ -73,6 +73,8 @@ class MeshRenderer : public Component {
   int slot_ = -1;
   int batch_ = -1;
   bool left_batch_ = false;  // moved or changed after batching: draws on its own from then on
+  const void* mesh_ = nullptr;  // the renderer's shared mesh for shape_, valid while version_ matches
+  std::uint64_t mesh_version_ = 0;
   std::uint64_t batched_version_ = 0;
   unsigned long long batched_transform_ = 0;
 };

@@ -150,6 +150,7 @@ struct Renderer::Impl {
   GpuMesh Upload(const MeshData& m);
   void Free(GpuMesh& m);
   const CachedMesh& MeshFor(const MeshShape& s);
+  const CachedMesh& MeshOf(MeshRenderer& r);
   GLuint TextureId(const TexturePtr& t);
   TexturePtr ContentTexture(const std::string& path, const std::string& who, bool repeat);
   void SweepTextures();
@@ -336,6 +337,7 @@ Renderer::Impl::~Impl() {
   for (MeshRenderer* r : renderers) {
     r->slot_ = -1;
     r->batch_ = -1;
+    r->mesh_ = nullptr;
   }
   if (!gl.DeleteBuffers) return;
   FreeBatches();
@@ -394,6 +396,14 @@ const CachedMesh& Renderer::Impl::MeshFor(const MeshShape& s) {
   c.data = BuildMesh(s);
   c.gpu = Upload(c.data);
   return meshes.emplace(std::move(key), std::move(c)).first->second;
+}
+
+const CachedMesh& Renderer::Impl::MeshOf(MeshRenderer& r) {
+  if (r.mesh_ && r.mesh_version_ == r.version_) return *static_cast<const CachedMesh*>(r.mesh_);
+  const CachedMesh& m = MeshFor(r.Shape());  // map nodes never move or go while this renderer lives
+  r.mesh_ = &m;
+  r.mesh_version_ = r.version_;
+  return m;
 }
 
 GLuint Renderer::Impl::TextureId(const TexturePtr& t) {
@@ -582,7 +592,7 @@ void Renderer::Impl::RebuildStatics() {
     std::vector<Vec3> centres;
     centres.reserve(members.size());
     for (MeshRenderer* r : members) {
-      const CachedMesh& m = MeshFor(r->Shape());
+      const CachedMesh& m = MeshOf(*r);
       centres.push_back(TransformBounds(m.data.boundsMin, m.data.boundsMax, r->GetObject().LocalToWorld()).centre);
     }
     Batch b;
@@ -591,7 +601,7 @@ void Renderer::Impl::RebuildStatics() {
     const int index = int(batches.size());
     for (std::size_t i : SpatialOrder(centres)) {
       MeshRenderer* r = members[i];
-      const CachedMesh& m = MeshFor(r->Shape());
+      const CachedMesh& m = MeshOf(*r);
       b.ranges.push_back(AppendTransformed(merged, m.data, r->GetObject().LocalToWorld()));
       b.members.push_back(r);
       r->batch_ = index;
@@ -713,7 +723,7 @@ Mat4 Renderer::Impl::RenderShadows(Camera& cam, const Light& light, const Qualit
   }
   for (MeshRenderer* r : renderers) {
     if (r->batch_ >= 0 || !r->CastShadows() || r->GetMaterial().Transparent()) continue;
-    const CachedMesh& m = MeshFor(r->Shape());
+    const CachedMesh& m = MeshOf(*r);
     const Mat4& world = r->GetObject().LocalToWorld();
     BoundingSphere s = TransformBounds(m.data.boundsMin, m.data.boundsMax, world);
     if (!inArea(s)) continue;
@@ -864,7 +874,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   };
 
   auto drawRenderer = [&](MeshRenderer& r) {
-    const CachedMesh& m = MeshFor(r.Shape());
+    const CachedMesh& m = MeshOf(r);
     const Mat4& world = r.GetObject().LocalToWorld();
     float nm[9];
     Mat3From(NormalMatrix(world), nm);
@@ -887,7 +897,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   }
   for (MeshRenderer* r : renderers) {
     if (r->batch_ >= 0) continue;
-    const CachedMesh& m = MeshFor(r->Shape());
+    const CachedMesh& m = MeshOf(*r);
     BoundingSphere s = TransformBounds(m.data.boundsMin, m.data.boundsMax, r->GetObject().LocalToWorld());
     if (!visible(s, r->GetObject().Layer())) {
       ++stats.culled;
@@ -1158,6 +1168,7 @@ void Renderer::Add(MeshRenderer& r) {
   if (r.slot_ >= 0 && std::size_t(r.slot_) < list.size() && list[std::size_t(r.slot_)] == &r) return;
   r.slot_ = int(list.size());
   r.batch_ = -1;
+  r.mesh_ = nullptr;  // may point into another renderer's cache
   list.push_back(&r);
   if (r.IsStatic()) impl_->staticsDirty = true;
 }
