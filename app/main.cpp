@@ -14,6 +14,7 @@
 #include "app/install.h"
 #include "engine/core/engine.h"
 #include "engine/host/notification_scheduler.h"
+#include "engine/render/renderer.h"
 #include "engine/script/script_run.h"
 
 namespace {
@@ -68,9 +69,17 @@ void WipeDataFolder(const kr::Paths& paths, bool explicitDataDir) {
 }
 
 bool WriteScreenshot(kr::Engine& engine, const std::string& file) {
-  (void)engine;
-  std::cerr << "--screenshot: " << file << ": rendering is not available in this build\n";
-  return false;
+  auto* r = engine.GetService<kr::Renderer>();
+  if (!r) {
+    std::cerr << "--screenshot: " << file << ": no renderer in this run (see the log)\n";
+    return false;
+  }
+  std::string err;
+  if (!r->SaveScreenshot(file, err)) {
+    std::cerr << "--screenshot: " << err << "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
