@@ -153,10 +153,18 @@ bool ScriptSession::Relaunch(lua_State* L, bool fresh) {
   } catch (const std::exception& e) {
     error = e.what();
   }
+  if (!next) {
+    // The app has already torn the old engine down. Calls after this (a script that catches the
+    // failure) reach an empty stand-in rather than a destroyed engine.
+    Paths none;
+    stand_in_ = std::make_unique<Engine>(none, Settings{});
+    stand_in_->Log().SetConsoleLevel(LogLevel::Off);
+    engine_ = stand_in_.get();
+  } else {
+    engine_ = next;
+  }
   if (!error.empty()) Fail(L, "the game threw an exception while launching: " + error);
-  if (!next) return false;
-  engine_ = next;
-  return true;
+  return next != nullptr;
 }
 
 ScriptSession::Location ScriptSession::Where(lua_State* L) {

@@ -70,6 +70,7 @@ class ScriptSession {
   void Report(const ScriptResult& r) const;
 
   Engine* engine_;
+  std::unique_ptr<Engine> stand_in_;  // after a launch that failed
   ScriptRunOptions options_;
   lua_State* L_ = nullptr;
   long long frames_ = 0;
