@@ -59,6 +59,7 @@ ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
   BindHost(*this, L_);
   BindRender(*this, L_);
   BindAds(*this, L_);
+  BindPhysics(*this, L_);
 
   lua_pushglobaltable(L_);
   lua_createtable(L_, 0, 1);

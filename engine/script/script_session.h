@@ -102,5 +102,6 @@ void BindNet(ScriptSession& s, lua_State* L);
 void BindHost(ScriptSession& s, lua_State* L);
 void BindRender(ScriptSession& s, lua_State* L);
 void BindAds(ScriptSession& s, lua_State* L);
+void BindPhysics(ScriptSession& s, lua_State* L);
 
 }  // namespace kr

@@ -10,6 +10,8 @@
 #include "engine/host/host.h"
 #include "engine/host/notification_scheduler.h"
 #include "engine/input/input_service.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/trigger_log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality_settings.h"
 #include "engine/script/script_run.h"
@@ -561,6 +563,42 @@ TEST_F(ScriptTest, InjectsInputThatCountsFromTheNextFrame) {
   r = w.Run("SetAxis('Throttle', 1)");
   EXPECT_EQ(r.exitCode, kScriptBroken);
   EXPECT_NE(r.message.find("unknown axis \"Throttle\""), std::string::npos) << r.message;
+}
+
+TEST_F(ScriptTest, MakesCollidersCrossTriggersAndBodiesCollide) {
+  w.Write("content/scenes/course.json", R"({ "objects": [
+    { "name": "Zone", "position": [0, 0, 20],
+      "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [4, 4, 4] }, { "type": "TriggerLog" } ] },
+    { "name": "Car", "position": [0, 0.5, 0],
+      "components": [ { "type": "RigidBody", "useGravity": false }, { "type": "BoxCollider" },
+                      { "type": "TriggerLog", "logCollisions": true } ] },
+    { "name": "Wall", "position": [0, 0.5, 3], "components": [ { "type": "BoxCollider" }, { "type": "TriggerLog" } ] }
+  ] })");
+  w.E().Scenes().Add({"Course", "scenes/course.json"});
+  w.E().AddService(std::make_unique<PhysicsWorld>(w.E()));
+  ScriptResult r = w.Run(R"(
+    LoadScene('Course')
+    AdvanceFrames(2)
+    local zone, car = Find('Zone').TriggerLog, Find('Car').TriggerLog
+    EnterTrigger('Zone', 'Car')
+    CheckEq({zone.enterCount, car.enterCount}, {1, 1})
+    CheckEq(zone.lastOther, 'Car')
+    AdvanceFrames(5)
+    CheckEq(zone.exitCount, 0, 'a forced overlap holds')
+    LeaveTrigger(Find('Zone').BoxCollider, Find('Car'))
+    CheckEq({zone.exitCount, car.exitCount}, {1, 1})
+    Collide('Car', 'Wall', {point = Vec3(0, 0.5, 2.5), velocity = Vec3(0, 0, 12)})
+    CheckEq({car.collisionCount, Find('Wall').TriggerLog.collisionCount}, {1, 1})
+    CheckLog('collision: /Car <- Wall')
+    LeaveTrigger('Zone', 'Car')
+  )");
+  EXPECT_EQ(r.exitCode, kScriptCheckFailed);
+  EXPECT_EQ(r.line, 15) << r.message;
+  EXPECT_NE(r.message.find("LeaveTrigger: /Car is not inside"), std::string::npos) << r.message;
+
+  r = w.Run("EnterTrigger('Car', 'Zone')");
+  EXPECT_EQ(r.exitCode, kScriptCheckFailed);
+  EXPECT_NE(r.message.find("object /Car has no trigger collider for the trigger"), std::string::npos) << r.message;
 }
 
 }  // namespace
