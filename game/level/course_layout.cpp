@@ -373,6 +373,7 @@ class Layout {
           car.name = "TrafficCar " + std::to_string(i);
           car.number = route;
           car.flag = out;
+          car.speed = Ms(static_cast<float>(p.speed));
           car.position = start.position + start.Forward() * (10 + t * (p.length - 20)) +
                          start.Right() * (out ? lane : -lane);
           car.rotation = Yaw(start.yaw + (out ? 0 : 180));

@@ -51,6 +51,7 @@ struct Part {
   kr::Vec3 size;     // box parts: full extents
   int number = 0;
   bool flag = false;
+  float speed = 0;   // m/s: a traffic vehicle's speed along its route
   FinishType decoration = FinishType::None;
 };
 

@@ -1,0 +1,66 @@
+#include "game/level/car_trigger.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/physics/collider.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_manager.h"
+#include "game/level/parking.h"
+#include "game/level/surprise_box.h"
+
+namespace kickramp {
+
+void CarTrigger::OnTriggerEnter(kr::Collider& other) {
+  kr::Object& o = other.GetObject();
+  if (o.Tag() != "Player") return;
+  Log().Info("+++trigger name " + o.Name());
+  GameManager* gm = GameManager::_instance.Get();
+  switch (_triggerType) {
+    case triggerType::star:
+      break;
+    case triggerType::checkpoint: {
+      int next = LevelManager::currentCheckPoint + 1;
+      if (LevelManager* lm = LevelManager::_instance.Get()) {
+        // Held at the last checkpoint; a level without checkpoints keeps index 0.
+        int last = std::max(0, static_cast<int>(lm->checkPoints.size()) - 1);
+        next = std::min(next, last);
+      }
+      LevelManager::currentCheckPoint = next;
+      Log().Info("checkPoint " + std::to_string(next));
+      // Each checkpoint counts once.
+      GetEngine().Destroy(&GetObject());
+      // The scene's sound manager plays effect 0 here once it exists.
+      break;
+    }
+    case triggerType::lfTrigger:
+      if (gm) gm->CallReview();
+      break;
+    case triggerType::finishTrigger:
+      Log().Info("finish trigger enter");
+      break;
+    case triggerType::parkingTrigger:
+      Log().Info("parking trigger enter");
+      if (Parking* p = GetComponent<Parking>()) p->isParking = true;
+      break;
+    case triggerType::surpriseBoxTrigger:
+      if (SurpriseBox* b = GetComponent<SurpriseBox>()) b->CollectBox();
+      break;
+    case triggerType::boxTriggerHelp:
+      if (gm) gm->ShowBluePrintHelp();
+      break;
+  }
+}
+
+KR_REGISTER_ENUM(CarTrigger::triggerType, {{"star", 0},
+                                           {"checkpoint", 1},
+                                           {"lfTrigger", 2},
+                                           {"finishTrigger", 3},
+                                           {"parkingTrigger", 4},
+                                           {"surpriseBoxTrigger", 5},
+                                           {"boxTriggerHelp", 6}});
+
+KR_REGISTER_COMPONENT(CarTrigger) { t.Field("_triggerType", &CarTrigger::_triggerType); }
+
+}  // namespace kickramp

@@ -1,0 +1,309 @@
+#include "game/level/course_builder.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/vehicle/waypoint_mover.h"
+#include "game/level/car_trigger.h"
+#include "game/level/course_layout.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_manager.h"
+#include "game/level/parking.h"
+#include "game/level/reset_car_pos.h"
+#include "game/level/surprise_box.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+
+namespace kickramp {
+
+using kr::Color;
+using kr::Object;
+using kr::Vec3;
+
+namespace {
+
+// Road colours by piece, so a driver reads the course ahead.
+Color RoadColor(PieceType t, const std::string& name) {
+  if (name == "RailLeft" || name == "RailRight") return {0.85f, 0.85f, 0.88f};
+  if (name == "EndWall") return {0.8f, 0.15f, 0.1f};
+  switch (t) {
+    case PieceType::Ramp:
+    case PieceType::Jump:
+      return name == "Deck" || name == "WayDown" ? Color{0.32f, 0.32f, 0.35f} : Color{0.95f, 0.6f, 0.1f};
+    case PieceType::Loop: return name == "Road" ? Color{0.3f, 0.3f, 0.33f} : Color{0.15f, 0.45f, 0.9f};
+    case PieceType::SpeedSection: return {0.1f, 0.65f, 0.55f};
+    case PieceType::VerticalRamp:
+      return name == "Deck" || name == "WayDown" || name == "Road" ? Color{0.32f, 0.32f, 0.35f} : Color{0.8f, 0.2f, 0.6f};
+    case PieceType::Checkpoint: return {0.36f, 0.36f, 0.4f};
+    default: return {0.3f, 0.3f, 0.33f};
+  }
+}
+
+const char* FinishTemplate(FinishType d) {
+  switch (d) {
+    case FinishType::Dinosaur: return "templates/course/finish_dinosaur.json";
+    case FinishType::Toilet: return "templates/course/finish_toilet.json";
+    default: return "templates/course/finish_basketball.json";
+  }
+}
+
+kr::BoxCollider* AddBox(Object& o, Vec3 size, bool trigger) {
+  auto* c = o.AddComponent<kr::BoxCollider>();
+  c->SetSize(size);
+  c->SetTrigger(trigger);
+  return c;
+}
+
+void AddCarTrigger(Object& o, CarTrigger::triggerType type) { o.AddComponent<CarTrigger>()->_triggerType = type; }
+
+}  // namespace
+
+bool CourseBuilder::SetCourse(const kr::AssetRef& file, std::string& error) {
+  Course c;
+  if (!file.Empty() && !LoadCourseFile(GetEngine().GetPaths().Content(file.path), file.path, c, error)) return false;
+  course = file;
+  course_ = std::move(c);
+  return true;
+}
+
+bool CourseBuilder::SetCourses(const std::vector<kr::AssetRef>& files, std::string& error) {
+  std::vector<Course> parsed;
+  for (const auto& f : files) {
+    Course c;
+    if (!LoadCourseFile(GetEngine().GetPaths().Content(f.path), f.path, c, error)) return false;
+    parsed.push_back(std::move(c));
+  }
+  courses = files;
+  courses_ = std::move(parsed);
+  return true;
+}
+
+const Course* CourseBuilder::Choose() {
+  if (!course.Empty()) return &course_;
+  if (courses_.empty()) {
+    Log().Error("CourseBuilder: " + GetObject().Path() + ": neither course nor courses is set; nothing is built");
+    return nullptr;
+  }
+  int level = keys::SelectedLevel.Get(PlayerPrefs(GetEngine()));
+  if (level < 1 || level > static_cast<int>(courses_.size())) {
+    Log().Warning("CourseBuilder: no course for stored \"SelectedLevel\" " + std::to_string(level) +
+                  "; building " + courses[0].path);
+    level = 1;
+  }
+  return &courses_[static_cast<std::size_t>(level - 1)];
+}
+
+void CourseBuilder::OnCreate() {
+  const Course* c = Choose();
+  if (!c) return;
+  CourseLayout layout;
+  std::string error;
+  if (!LayOutCourse(*c, layout, error)) {
+    Log().Error("CourseBuilder: " + error);
+    return;
+  }
+  Build(*c, layout);
+}
+
+Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) {
+  kr::Engine& e = GetEngine();
+  Object* o = nullptr;
+  auto place = [&](Object* made) {
+    if (made) made->SetPositionAndRotation(p.position, p.rotation);
+    return made;
+  };
+  switch (p.kind) {
+    case PartKind::Road:
+    case PartKind::Rail: {
+      o = place(e.CreateObject(p.name, parent));
+      auto* mr = o->AddComponent<kr::MeshRenderer>();
+      mr->SetMesh(kr::MeshKind::Box);
+      mr->SetSize(p.size);
+      mr->SetStatic(true);
+      AddBox(*o, p.size, false);
+      return o;
+    }
+    case PartKind::Zone:
+      o = place(e.CreateObject(p.name, parent));
+      AddBox(*o, p.size, true);
+      return o;
+    case PartKind::CheckpointTrigger:
+      o = place(e.CreateObject(p.name, parent));
+      AddBox(*o, p.size, true);
+      AddCarTrigger(*o, CarTrigger::triggerType::checkpoint);
+      if (Object* gate = e.Instantiate("templates/course/checkpoint_gate.json", p.position, p.rotation, parent))
+        gate->SetName("CheckpointGate " + std::to_string(p.number));
+      return o;
+    case PartKind::CheckpointSpawn:
+      return place(e.CreateObject(p.name, parent));
+    case PartKind::FailTrigger:
+      o = place(e.CreateObject(p.name, parent));
+      AddBox(*o, p.size, true);
+      AddCarTrigger(*o, CarTrigger::triggerType::lfTrigger);
+      return o;
+    case PartKind::HelpTrigger:
+      o = place(e.CreateObject(p.name, parent));
+      AddBox(*o, p.size, true);
+      AddCarTrigger(*o, CarTrigger::triggerType::boxTriggerHelp);
+      return o;
+    case PartKind::SavePoint:
+      o = place(e.CreateObject(p.name, parent));
+      AddBox(*o, p.size, true);
+      o->AddComponent<ResetCarPos>();
+      return o;
+    case PartKind::ParkingBay:
+      o = e.Instantiate("templates/course/parking_bay.json", p.position, p.rotation, parent);
+      if (o)
+        if (auto* bay = o->GetComponent<Parking>()) {
+          bay->parkingTime = c.parkingTime;
+          bay->isBack = p.flag;
+        }
+      return o;
+    case PartKind::FinishBody:
+      return e.Instantiate(FinishTemplate(p.decoration), p.position, p.rotation, parent);
+    case PartKind::BlueprintBox:
+      return e.Instantiate("templates/course/surprise_box.json", p.position, p.rotation, parent);
+    case PartKind::LuckyBox:
+      o = e.Instantiate("templates/course/lucky_box.json", p.position, p.rotation, parent);
+      if (o)
+        if (auto* box = o->GetComponentInChildren<SurpriseBox>(true)) box->BoxNumber = p.number;
+      return o;
+    case PartKind::Pedestrian:
+      o = e.Instantiate("templates/course/pedestrian.json", p.position, p.rotation, parent);
+      if (o) o->SetName(p.name);
+      return o;
+    case PartKind::Waypoint: {
+      while (routes_.size() <= static_cast<std::size_t>(p.number)) {
+        Object* r = e.CreateObject("Route " + std::to_string(routes_.size()), parent);
+        routes_.push_back(r);
+      }
+      Object* route = routes_[static_cast<std::size_t>(p.number)].Get();
+      return place(e.CreateObject(p.name, route));
+    }
+    case PartKind::TrafficVehicle: {
+      o = e.Instantiate("templates/course/traffic_car.json", p.position, p.rotation, parent);
+      if (!o) return nullptr;
+      o->SetName(p.name);
+      auto* mover = o->GetComponent<kr::WaypointMover>();
+      Object* route = p.number < static_cast<int>(routes_.size()) ? routes_[static_cast<std::size_t>(p.number)].Get() : nullptr;
+      if (mover) mover->speed = p.speed;
+      if (mover && route && route->ChildCount() == 4) {
+        // Outbound cars head for the far end of the right lane first, the others for the near end
+        // of the left lane; both then go round.
+        int first = p.flag ? 1 : 3;
+        mover->waypoints.clear();
+        for (int i = 0; i < 4; ++i) mover->waypoints.push_back(route->Child(static_cast<std::size_t>((first + i) % 4)));
+      }
+      return o;
+    }
+    case PartKind::Helicopter: {
+      o = e.Instantiate("templates/course/helicopter.json", p.position, p.rotation, parent);
+      if (!o) return nullptr;
+      // Its trigger zone stands on the road below it, across the road.
+      if (Object* zone = o->Find("HeliTrigger")) {
+        zone->SetPosition(p.position - Vec3::Up() * (p.size.y - 4));
+        zone->SetRotation(p.rotation * kr::Quat::Euler({0, -90, 0}));
+        if (auto* box = zone->GetComponent<kr::BoxCollider>()) box->SetSize({p.size.x, 8, p.size.z});
+        if (!p.flag) zone->SetActive(false);
+      }
+      return o;
+    }
+    case PartKind::HelicopterMovePoint:
+      return place(e.CreateObject(p.name, parent));
+  }
+  return nullptr;
+}
+
+void CourseBuilder::Build(const Course& c, const CourseLayout& layout) {
+  kr::Engine& e = GetEngine();
+  Object& self = GetObject();
+  if (self.Position() != Vec3::Zero())
+    Log().Warning("CourseBuilder: " + self.Path() + " is not at the origin; checkpoints are placed in world space");
+  root_ = e.CreateObject("Course", &self);
+  Object* spawns = e.CreateObject("CheckPoints", &self);
+  checkpoints_.assign(static_cast<std::size_t>(layout.checkpointCount), nullptr);
+  routes_.clear();
+  for (const PlacedPiece& piece : layout.pieces) {
+    Object* group = e.CreateObject(piece.name, root_.Get());
+    for (const Part& part : piece.parts) {
+      Object* parent = part.kind == PartKind::CheckpointSpawn ? spawns : group;
+      Object* o = MakePart(part, parent, c);
+      if (!o) continue;
+      if (part.kind == PartKind::CheckpointSpawn) checkpoints_[static_cast<std::size_t>(part.number)] = o;
+      if (auto* mr = o->GetComponent<kr::MeshRenderer>()) mr->SetColor(RoadColor(piece.type, part.name));
+      if (part.kind == PartKind::FailTrigger && piece.type == PieceType::FailZone) {
+        // A fail zone on or beside the road shows as a hot floor; the gap and floor volumes stay unseen.
+        Object* glow = e.CreateObject("Hazard", o);
+        glow->SetLocalPosition({0, -part.size.y / 2 + 0.05f, 0});
+        auto* mr = glow->AddComponent<kr::MeshRenderer>();
+        mr->SetMesh(kr::MeshKind::Plane);
+        mr->SetSize({part.size.x, 1, part.size.z});
+        mr->SetColor({0.95f, 0.25f, 0.05f});
+        mr->SetStatic(true);
+      }
+    }
+  }
+  for (const Part& part : layout.extras) {
+    Object* o = MakePart(part, root_.Get(), c);
+    if (o)
+      if (auto* mr = o->GetComponent<kr::MeshRenderer>()) mr->SetColor(RoadColor(PieceType::Straight, part.name));
+  }
+
+  if (LevelManager* lm = e.FindFirst<LevelManager>(true)) {
+    lm->checkPoints.clear();
+    for (auto& cp : checkpoints_) lm->checkPoints.push_back(cp);
+    lm->levelScore = c.levelScore;
+  } else {
+    Log().Warning("CourseBuilder: the scene has no LevelManager; the course's checkpoints are not used");
+  }
+  if (GameManager* gm = e.FindFirst<GameManager>(true)) gm->playerHealth = c.playerHealth;
+  built_ = c;
+}
+
+// Registered by hand: the two course fields read and check their files when a scene sets them, so
+// a broken course file fails the scene load (and the content check) with the field that names it.
+namespace {
+const bool kCourseBuilderRegistered = [] {
+  using kr::FieldInfo;
+  using kr::FieldKind;
+  using kr::Value;
+  kr::ComponentType t;
+  t.name = "CourseBuilder";
+  t.type = typeid(CourseBuilder);
+  t.create = [] { return std::unique_ptr<kr::Component>(new CourseBuilder()); };
+  t.isInstance = [](const kr::Component& c) { return dynamic_cast<const CourseBuilder*>(&c) != nullptr; };
+  t.hooks = kr::detail::HookMaskOf<CourseBuilder>();
+
+  FieldInfo one;
+  one.name = "course";
+  one.kind = FieldKind::Asset;
+  one.get = [](kr::Component& c) { return Value(static_cast<CourseBuilder&>(c).course); };
+  one.set = [](kr::Component& c, const Value& v, std::string& err) {
+    kr::AssetRef a;
+    if (!kr::detail::FromValue(v, a, err)) return false;
+    return static_cast<CourseBuilder&>(c).SetCourse(a, err);
+  };
+  t.fields.push_back(std::move(one));
+
+  FieldInfo many;
+  many.name = "courses";
+  many.kind = FieldKind::List;
+  many.elem = FieldKind::Asset;
+  many.get = [](kr::Component& c) { return kr::detail::ToValue(static_cast<CourseBuilder&>(c).courses); };
+  many.set = [](kr::Component& c, const Value& v, std::string& err) {
+    std::vector<kr::AssetRef> files;
+    if (!kr::detail::FromValue(v, files, err)) return false;
+    return static_cast<CourseBuilder&>(c).SetCourses(files, err);
+  };
+  t.fields.push_back(std::move(many));
+
+  kr::TypeRegistry::Global().Add(std::move(t));
+  return true;
+}();
+}  // namespace
+
+}  // namespace kickramp

@@ -1,0 +1,176 @@
+#include "game/level/game_manager.h"
+
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/prefs/prefs.h"
+#include "game/level/in_game_ui_root.h"
+#include "game/level/level_manager.h"
+#include "game/state/loading.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+
+namespace kickramp {
+
+namespace {
+constexpr double kCrashGuardSeconds = 3.0;
+constexpr double kSideWarningSeconds = 3.0;
+constexpr float kFullHealth = 3.0f;
+}  // namespace
+
+void GameManager::OnStart() {
+  kr::Engine& e = GetEngine();
+  // The object tagged "Player" stands for the vehicle's controller object until the player vehicle
+  // component exists; both name the same object in every scene.
+  player = e.FindWithTag("Player");
+  _instance = this;
+  obj_levelPoints = e.FindByName("LevelCameraPoints", true);
+  ui_ = InGameUiRoot::FindIn(e);
+  if (InGameUiRoot* ui = Ui()) ui->ShowInGameAfterLevelsShown();
+  else Log().Warning("GameManager: the scene has no in-game interface root; pages will not open");
+  // The ad orchestration receives RunActions(PageType.InGame, "SelectedLevel", 0) here once it exists,
+  // and the banner component shows the banner.
+  e.SetTimeScale(1);
+}
+
+InGameUiRoot* GameManager::Ui() const { return ui_.Get(); }
+
+void GameManager::CheckPlayerHealth() {
+  if (!canHit) return;
+  canHit = false;
+  playerHealth -= 1;
+  if (InGameUiRoot* ui = Ui()) ui->SetHealthFill(playerHealth / kFullHealth);
+  Invoke(&GameManager::WaitForNextCollision, kCrashGuardSeconds);
+  std::ostringstream s;
+  s << "player health " << playerHealth;
+  Log().Info(s.str());
+  if (playerHealth <= 0) {
+    playerHealth = 0;
+    CallReview();
+  }
+}
+
+void GameManager::WaitForNextCollision() { canHit = true; }
+
+void GameManager::CheckPlayerHealthOnSide() {
+  if (kr::Object* w = sideColliderWarningObj.Get()) w->SetActive(true);
+  Invoke(&GameManager::DisableSideWarningObj, kSideWarningSeconds);
+}
+
+void GameManager::DisableSideWarningObj() {
+  if (kr::Object* w = sideColliderWarningObj.Get()) w->SetActive(false);
+}
+
+void GameManager::CallReview() {
+  if (isLevelComplete || isLevelFailed) return;
+  // The scene's sound manager stops the driving music (track 0) here once it exists.
+  InGameUiRoot* ui = Ui();
+  if (ui) ui->ShowHud(false);
+  isReviewShowing = true;
+  Log().Info("health over call review");
+  if (ui) ui->ShowPage(InGameUiRoot::kResumeOfferPage, true);
+}
+
+void GameManager::LevelFailedCall() {
+  if (isLevelComplete || !isReviewShowing) return;
+  // The scene's sound manager stops track 0 and plays the failure music (track 2) here once it exists.
+  InGameUiRoot* ui = Ui();
+  if (ui) ui->ShowHud(false);
+  isLevelFailed = true;
+  LevelManager::currentCheckPoint = 0;
+  if (ui) ui->ShowPage(InGameUiRoot::kLevelFailedPage, true);
+}
+
+void GameManager::LevelCompleteCall() {
+  if (isLevelFailed || isReviewShowing) return;
+  // With the scene's sound manager present, the vehicle's body is frozen where it is and the
+  // completion music (track 1) replaces track 0; both wait for that manager to exist.
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  int selected = keys::SelectedLevel.Get(prefs);
+  int unlocked = keys::UnlockedLevels.Get(prefs);
+  if (selected >= unlocked) keys::UnlockedLevels.Set(prefs, selected + 1);
+  InGameUiRoot* ui = Ui();
+  if (ui) ui->ShowHud(false);
+  isLevelComplete = true;
+  LevelManager::currentCheckPoint = 0;
+  if (ui) ui->ShowPage(InGameUiRoot::kLevelCompletePage, true);
+}
+
+void GameManager::PauseGame() {
+  InGameUiRoot* ui = Ui();
+  if (ui) {
+    ui->ShowHud(false);
+    ui->ShowPage(InGameUiRoot::kPausePage, true);
+  }
+  // The banner component shows the medium banner here once it exists.
+  GetEngine().SetTimeScale(0);
+}
+
+void GameManager::ResumeGame() {
+  GetEngine().SetTimeScale(1);
+  if (InGameUiRoot* ui = Ui()) {
+    ui->ShowHud(true);
+    ui->ShowPage(InGameUiRoot::kPausePage, false);
+  }
+  // The ad orchestration receives RunActions(PageType.LC, "SelectedLevel", 0) and
+  // RunActions(PageType.Requestad, 1, 0) here once it exists; the banner component shows the banner.
+}
+
+void GameManager::RetryGame() {
+  LevelManager::currentCheckPoint = 0;
+  kr::Engine& e = GetEngine();
+  e.SetTimeScale(1);
+  e.LoadScene(e.CurrentSceneIndex());
+  // The ad orchestration receives the two RunActions calls of ResumeGame here once it exists.
+}
+
+void GameManager::Home() {
+  LevelManager::currentCheckPoint = 0;
+  kr::Engine& e = GetEngine();
+  e.SetTimeScale(1);
+  // The menu controller's static fromLevelComplete is cleared here once the menu controller exists.
+  Loading::LevelToLoad = "MenuPage";
+  e.LoadScene("Loading");
+  // The ad orchestration receives the two RunActions calls of ResumeGame here once it exists.
+}
+
+void GameManager::ChangeCamera() {
+  // The follow camera cycles its view (OnCameraButtonChnageCameraPoint) once it exists.
+}
+
+void GameManager::ShowBluePrintHelp() {
+  GetEngine().SetTimeScale(0);
+  if (InGameUiRoot* ui = Ui()) ui->ShowPage(InGameUiRoot::kBluePrintHelpPage, true);
+}
+
+void GameManager::CloseBluePrintHelp() {
+  GetEngine().SetTimeScale(1);
+  if (InGameUiRoot* ui = Ui()) ui->ShowPage(InGameUiRoot::kBluePrintHelpPage, false);
+}
+
+KR_REGISTER_COMPONENT(GameManager) {
+  t.Field("playerHealth", &GameManager::playerHealth);
+  t.Field("sideColliderWarningObj", &GameManager::sideColliderWarningObj);
+  t.Field("player", &GameManager::player);
+  t.Op("IsLevelComplete", &GameManager::IsLevelComplete);
+  t.Op("CheckPlayerHealth", &GameManager::CheckPlayerHealth);
+  t.Op("WaitForNextCollision", &GameManager::WaitForNextCollision);
+  t.Op("CheckPlayerHealthOnSide", &GameManager::CheckPlayerHealthOnSide);
+  t.Op("DisableSideWarningObj", &GameManager::DisableSideWarningObj);
+  t.Op("CallReview", &GameManager::CallReview);
+  t.Op("LevelFailedCall", &GameManager::LevelFailedCall);
+  t.Op("LevelCompleteCall", &GameManager::LevelCompleteCall);
+  t.Op("PauseGame", &GameManager::PauseGame);
+  t.Op("ResumeGame", &GameManager::ResumeGame);
+  t.Op("RetryGame", &GameManager::RetryGame);
+  t.Op("Home", &GameManager::Home);
+  t.Op("ChangeCamera", &GameManager::ChangeCamera);
+  t.Op("ShowBluePrintHelp", &GameManager::ShowBluePrintHelp);
+  t.Op("CloseBluePrintHelp", &GameManager::CloseBluePrintHelp);
+  t.Op("IsLevelFailed", &GameManager::IsLevelFailed);
+  t.Op("IsReviewShowing", &GameManager::IsReviewShowing);
+  t.Op("CanHit", &GameManager::CanHit);
+}
+
+}  // namespace kickramp

@@ -1,0 +1,78 @@
+// GameManager: the level controller of a game scene of the level session. It holds the run's health
+// and its end states and opens the in-game pages of the interface root by index.
+//
+// Run states: playing -> resume offer (isReviewShowing) -> resumed (the scene is loaded again with
+// the checkpoint kept: a new run) or failed (isLevelFailed); playing -> complete (isLevelComplete).
+// Complete and failed are final for the loaded scene; calls that arrive in the wrong state
+// (completion after failure or during the resume offer, failure without the resume offer, the resume
+// offer after an end) are ignored. A fresh load of the scene makes a fresh GameManager.
+//
+// Time: the 3 s crash guard and the side warning run on game time, so they stall while paused.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace kr {
+class Object;
+}
+
+namespace kickramp {
+
+class InGameUiRoot;
+
+class GameManager : public kr::Component {
+ public:
+  // The level controller of the loaded game scene, set when it starts; null once its scene is gone.
+  static inline kr::Ref<GameManager> _instance;
+
+  // The player's vehicle, found when the component starts.
+  kr::Ref<kr::Object> player;
+  // Remaining health; the scene sets the start value (3 is a full bar: the bar shows health / 3).
+  float playerHealth = 3;
+  // Shown for 3 s when the vehicle scrapes a side barrier.
+  kr::Ref<kr::Object> sideColliderWarningObj;
+
+  void OnStart() override;
+
+  // A crash: one point of health at most once every 3 s; empty health opens the resume offer.
+  void CheckPlayerHealth();
+  void WaitForNextCollision();
+  // A side scrape: the warning for 3 s; health is not changed.
+  void CheckPlayerHealthOnSide();
+  void DisableSideWarningObj();
+  // The resume offer (page 2).
+  void CallReview();
+  // The run fails (page 1); only from the resume offer.
+  void LevelFailedCall();
+  // The run is complete (page 0); raises "UnlockedLevels" when this was the highest unlocked level.
+  void LevelCompleteCall();
+  void PauseGame();
+  void ResumeGame();
+  // Reloads the current scene from checkpoint 0.
+  void RetryGame();
+  // Back to "MenuPage" through "Loading", from checkpoint 0.
+  void Home();
+  void ChangeCamera();
+  // The blueprint help page holds the game (time scale 0) until it is closed.
+  void ShowBluePrintHelp();
+  void CloseBluePrintHelp();
+
+  // Read by scripts and the interface; the registry lists non-const operations only.
+  bool IsLevelComplete() { return isLevelComplete; }
+  bool IsLevelFailed() { return isLevelFailed; }
+  bool IsReviewShowing() { return isReviewShowing; }
+  bool CanHit() { return canHit; }
+
+ private:
+  InGameUiRoot* Ui() const;
+
+  bool isLevelComplete = false;
+  bool isLevelFailed = false;
+  bool isReviewShowing = false;
+  bool canHit = true;
+  kr::Ref<kr::Object> obj_levelPoints;  // "LevelCameraPoints", kept for the follow camera
+  kr::Ref<InGameUiRoot> ui_;
+};
+
+}  // namespace kickramp

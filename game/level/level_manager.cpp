@@ -1,0 +1,26 @@
+#include "game/level/level_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/script/script_statics.h"
+
+namespace kickramp {
+
+void LevelManager::OnStart() { _instance = this; }
+
+kr::Object* LevelManager::CurrentCheckPointObject() const {
+  if (checkPoints.empty()) return nullptr;
+  int i = std::clamp(currentCheckPoint, 0, static_cast<int>(checkPoints.size()) - 1);
+  return checkPoints[static_cast<std::size_t>(i)].Get();
+}
+
+KR_REGISTER_COMPONENT(LevelManager) {
+  t.Field("checkPoints", &LevelManager::checkPoints);
+  t.Field("levelScore", &LevelManager::levelScore);
+}
+
+KR_SCRIPT_STATIC("LevelManager.currentCheckPoint", LevelManager::currentCheckPoint);
+
+}  // namespace kickramp

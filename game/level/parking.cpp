@@ -1,0 +1,43 @@
+#include "game/level/parking.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "game/level/game_manager.h"
+#include "game/level/in_game_ui_root.h"
+
+namespace kickramp {
+
+namespace {
+constexpr float kTimerStepPerFrame = 0.02f;
+}
+
+void Parking::OnStart() { ui_ = InGameUiRoot::FindIn(GetEngine()); }
+
+void Parking::OnFrame() {
+  InGameUiRoot* ui = ui_.Get();
+  kr::Object* bar = ui ? ui->ParkingBarParent() : nullptr;
+  bool barShown = bar && bar->ActiveSelf();
+  if (isFront && isBack) {
+    timer += kTimerStepPerFrame;
+    if (timer <= parkingTime) {
+      if (bar) bar->SetActive(true);
+      if (ui) ui->SetParkingFill(timer / parkingTime);
+    } else if (barShown) {
+      bar->SetActive(false);
+      if (GameManager* gm = GameManager::_instance.Get()) gm->LevelCompleteCall();
+    }
+  } else if (barShown) {
+    bar->SetActive(false);
+    timer = 0;
+  }
+}
+
+KR_REGISTER_COMPONENT(Parking) {
+  t.Field("isParking", &Parking::isParking);
+  t.Field("parkingTime", &Parking::parkingTime);
+  t.Field("isFront", &Parking::isFront);
+  t.Field("isBack", &Parking::isBack);
+  t.Op("Timer", &Parking::Timer);
+}
+
+}  // namespace kickramp

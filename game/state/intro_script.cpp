@@ -1,0 +1,55 @@
+#include "game/state/intro_script.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/tween/tween_service.h"
+#include "engine/vehicle/vehicle_physics_controller.h"
+
+namespace kickramp {
+
+namespace {
+constexpr double kDriveInSeconds = 5.0;
+constexpr float kRotatorDegreesPerSecond = 1000.0f;
+}  // namespace
+
+void IntroScript::OnStart() {
+  auto* tweens = GetEngine().GetService<kr::TweenService>();
+  if (!tweens) {
+    Log().Warning("IntroScript: no tween service; the car takes over at once");
+    OnReachingPoint();
+    return;
+  }
+  tweens->MoveTo(*this, {0, 0, 0},
+                 {.time = kDriveInSeconds, .ease = kr::Ease::Linear, .axes = kr::Axes::Z,
+                  .onComplete = [this] { OnReachingPoint(); }});
+}
+
+void IntroScript::OnFrame() {
+  if (kr::Object* r = objRotator.Get())
+    r->Rotate({0, kRotatorDegreesPerSecond * static_cast<float>(GetEngine().GetTime().deltaTime), 0});
+}
+
+void IntroScript::OnReachingPoint() {
+  kr::Object* c = car.Get();
+  if (c) c->SetActive(true);
+  if (kr::Object* d = carDummy.Get()) d->SetActive(false);
+  if (!c) return;
+  c->SetParent(nullptr, true);
+  if (auto* body = c->GetComponent<kr::RigidBody>()) {
+    body->SetKinematic(false);
+    body->SetUseGravity(true);
+  }
+  if (auto* controller = c->GetComponent<kr::VehiclePhysicsController>()) controller->canControl = true;
+  // The player vehicle's follow camera takes the car as its target here, tweening to distance 10
+  // and height 6, once the follow camera exists.
+}
+
+KR_REGISTER_COMPONENT(IntroScript) {
+  t.Field("car", &IntroScript::car);
+  t.Field("carDummy", &IntroScript::carDummy);
+  t.Field("objRotator", &IntroScript::objRotator);
+  t.Op("OnReachingPoint", &IntroScript::OnReachingPoint);
+}
+
+}  // namespace kickramp

@@ -1,0 +1,37 @@
+#include "game/state/load_current_level.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/ui/image.h"
+#include "game/state/loading.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+
+namespace kickramp {
+
+bool LoadCurrentLevel::Locked() { return keys::UnlockedLevels.Get(PlayerPrefs(GetEngine())) < levelNum; }
+
+void LoadCurrentLevel::OnStart() {
+  if (kr::Image* lock = lockImg.Get()) lock->SetEnabled(Locked());
+}
+
+void LoadCurrentLevel::LoadLevel() {
+  if (Locked()) {
+    Log().Info("cannot load this level");
+    return;
+  }
+  // The banner component hides the banner here once it exists.
+  keys::SelectedLevel.Set(PlayerPrefs(GetEngine()), levelNum);
+  Loading::LevelToLoad = "InGame" + std::to_string(levelNum);
+  GetEngine().LoadScene("Loading");
+}
+
+KR_REGISTER_COMPONENT(LoadCurrentLevel) {
+  t.Field("levelNum", &LoadCurrentLevel::levelNum);
+  t.Field("lockImg", &LoadCurrentLevel::lockImg);
+  t.Op("LoadLevel", &LoadCurrentLevel::LoadLevel);
+}
+
+}  // namespace kickramp

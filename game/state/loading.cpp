@@ -1,0 +1,46 @@
+#include "game/state/loading.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/script/script_statics.h"
+#include "engine/ui/image.h"
+
+namespace kickramp {
+
+namespace {
+constexpr double kStartDelaySeconds = 0.1;
+// The bar runs ahead of the load so that it reads full before the switch.
+constexpr float kProgressScale = 1.15f;
+}  // namespace
+
+Loading* Loading::Instance(kr::Engine& engine) {
+  if (!instance) instance = engine.FindFirst<Loading>(true);
+  return instance.Get();
+}
+
+void Loading::OnStart() {
+  instance = this;
+  Invoke(&Loading::NextScene, kStartDelaySeconds);
+  progressScaleValue = 0;
+  if (LevelToLoad.empty()) LevelToLoad = "MenuPage";
+}
+
+void Loading::NextScene() { AsyncOperationObj = GetEngine().LoadSceneAsync(LevelToLoad); }
+
+void Loading::OnFrame() {
+  if (!AsyncOperationObj.Valid()) return;
+  progressScaleValue = std::clamp(AsyncOperationObj.Progress() * kProgressScale, 0.0f, 1.0f);
+  if (kr::Image* bar = fillBar.Get()) bar->SetFillAmount(progressScaleValue);
+}
+
+KR_REGISTER_COMPONENT(Loading) {
+  t.Field("fillBar", &Loading::fillBar);
+  t.Field("progressScaleValue", &Loading::progressScaleValue);
+  t.Op("NextScene", &Loading::NextScene);
+}
+
+KR_SCRIPT_STATIC("Loading.LevelToLoad", Loading::LevelToLoad);
+
+}  // namespace kickramp
