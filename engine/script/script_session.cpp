@@ -60,6 +60,7 @@ ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
   BindRender(*this, L_);
   BindAds(*this, L_);
   BindPhysics(*this, L_);
+  BindUi(*this, L_);
 
   lua_pushglobaltable(L_);
   lua_createtable(L_, 0, 1);

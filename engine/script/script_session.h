@@ -103,5 +103,6 @@ void BindHost(ScriptSession& s, lua_State* L);
 void BindRender(ScriptSession& s, lua_State* L);
 void BindAds(ScriptSession& s, lua_State* L);
 void BindPhysics(ScriptSession& s, lua_State* L);
+void BindUi(ScriptSession& s, lua_State* L);
 
 }  // namespace kr

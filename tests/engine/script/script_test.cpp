@@ -14,6 +14,8 @@
 #include "engine/physics/trigger_log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/screen.h"
+#include "engine/ui/ui_service.h"
 #include "engine/script/script_run.h"
 #include "engine/script/script_statics.h"
 #include "script_world.h"
@@ -599,6 +601,69 @@ TEST_F(ScriptTest, MakesCollidersCrossTriggersAndBodiesCollide) {
   r = w.Run("EnterTrigger('Car', 'Zone')");
   EXPECT_EQ(r.exitCode, kScriptCheckFailed);
   EXPECT_NE(r.message.find("object /Car has no trigger collider for the trigger"), std::string::npos) << r.message;
+}
+
+class ScriptClickTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    w.Write("content/scenes/menu.json", R"({ "objects": [
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Title", "components": [ { "type": "RectTransform", "anchoredPosition": [0, 300], "sizeDelta": [800, 100] },
+                                           { "type": "Text", "text": "Menu" } ] },
+        { "name": "Play", "components": [ { "type": "RectTransform", "anchoredPosition": [-300, 0], "sizeDelta": [200, 100] },
+            { "type": "Image" },
+            { "type": "Button", "onClick": [ { "target": "/Canvas/Title", "op": "SetText", "arg": "Clicked" } ] } ] },
+        { "name": "Shop", "components": [ { "type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [200, 100] },
+            { "type": "Image" }, { "type": "Button", "interactable": false } ] },
+        { "name": "Hidden", "active": false, "components": [ { "type": "RectTransform", "sizeDelta": [200, 100] },
+            { "type": "Image" }, { "type": "Button" } ] },
+        { "name": "Pages", "components": [ { "type": "RectTransform" } ], "children": [
+          { "name": "Ok", "components": [ { "type": "RectTransform", "anchoredPosition": [300, 0], "sizeDelta": [200, 100] },
+              { "type": "Image" }, { "type": "Button", "onClick": [ { "target": "/Canvas/Title", "op": "SetText", "arg": "First" } ] } ] },
+          { "name": "Ok", "components": [ { "type": "RectTransform", "anchoredPosition": [300, -200], "sizeDelta": [200, 100] },
+              { "type": "Image" }, { "type": "Button", "onClick": [ { "target": "/Canvas/Title", "op": "SetText", "arg": "Second" } ] } ] } ] },
+        { "name": "Cover", "components": [ { "type": "RectTransform", "anchoredPosition": [-300, 0], "sizeDelta": [50, 50] },
+                                           { "type": "Image" } ] }
+      ] } ] })");
+    w.E().Scenes().Add({"Menu", "scenes/menu.json"});
+    w.E().AddService(std::make_unique<ScreenInfo>());
+    w.E().AddService(std::make_unique<InputService>(w.E()));
+    w.E().AddService(std::make_unique<UiService>(w.E()));
+  }
+};
+
+TEST_F(ScriptClickTest, ClicksThroughThePointerAndSaysWhyNot) {
+  struct Case {
+    const char* script;
+    int code;
+    const char* contains;
+  };
+  const Case cases[] = {
+      {"Find('Cover').Active = false\nClick('Play')\nCheckEq(Find('Title').Text.text, 'Clicked')", 0, "passed"},
+      {"Click('/Canvas/Play')", 1, "Click: /Canvas/Play cannot be clicked: covered by /Canvas/Cover"},
+      {"Click('Shop')", 1, "Click: /Canvas/Shop cannot be clicked: not interactable"},
+      {"Click('Hidden')", 1, "Click: /Canvas/Hidden cannot be clicked: inactive"},
+      {"Click('Nobody')", 1, "Click: no object named \"Nobody\""},
+      {"Click('Ok')", 1, "\"Ok\" is ambiguous: 2 clickable buttons carry it (/Canvas/Pages/Ok, /Canvas/Pages/Ok)"},
+      {"CheckEq(WhyNotClickable('Shop'), 'not interactable')\nCheckEq(IsClickable('Play'), false)", 0, "passed"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(w.E().LoadSceneNow("Menu"));
+    ScriptResult r = w.Run(c.script);
+    EXPECT_EQ(r.exitCode, c.code) << c.script << "\n" << r.message;
+    EXPECT_NE(r.message.find(c.contains), std::string::npos) << c.script << "\n" << r.message;
+  }
+}
+
+TEST_F(ScriptClickTest, ANameSharedWithButtonsThatCannotBeClickedMeansTheOneThatCan) {
+  ASSERT_TRUE(w.E().LoadSceneNow("Menu"));
+  ScriptResult r = w.Run(R"(
+    Find('/Canvas/Pages', true):Children()[2].Active = false
+    Click('Ok')
+    CheckEq(Find('Title').Text.text, 'First')
+  )");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
 }
 
 }  // namespace
