@@ -1,5 +1,7 @@
 #include "engine/script/script_values.h"
 
+#include <lua.hpp>
+
 #include <cmath>
 #include <cstdio>
 #include <new>

@@ -6,14 +6,14 @@
 // component references are handles that read as nil-safe userdata and compare by identity.
 #pragma once
 
-#include <lua.hpp>
-
 #include <string>
 #include <typeindex>
 
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
 #include "engine/core/value.h"
+
+struct lua_State;
 
 namespace kr {
 
