@@ -1,15 +1,20 @@
 #include "app/install.h"
 
 #include "engine/ads/ads_service.h"
+#include "engine/audio/audio_service.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/audio/silent_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/host/host.h"
 #include "engine/host/notification_scheduler.h"
+#include "engine/input/input_service.h"
 #include "engine/net/net.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/tween/tween_service.h"
+#include "engine/ui/ui_service.h"
 #include "engine/video/video.h"
 
 namespace kr {
@@ -25,12 +30,42 @@ bool InstallServices(Engine& engine, const AppOptions& options) {
     engine.Log().Info("prefs: --fresh: every key of " + prefs->DatabasePath() + " was deleted");
   }
   // --- input (BeginFrame: polls events) ---
+  // Reads the window's events once the renderer has opened it; scripts inject into the same queue.
+  engine.AddService(std::make_unique<InputService>(engine));
   // --- net (BeginFrame: delivers finished requests) ---
   engine.AddService(std::make_unique<Net>(engine.GetSettings(), engine.Log()));
   // --- physics (PhysicsStep) ---
   // --- tween (Update) ---
   engine.AddService(std::make_unique<TweenService>(engine));
   // --- audio ---
+  // audio.backend: "auto" (the sound card in window runs, silent and recording headless), "sdl" or
+  // "silent". A sound card that cannot be opened leaves the run silent, with a warning.
+  {
+    Settings& s = engine.GetSettings();
+    std::string backend = s.GetString("audio.backend", "auto");
+    if (backend != "auto" && backend != "sdl" && backend != "silent") {
+      engine.Log().Warning("audio.backend: unknown value \"" + backend + "\" (auto, sdl or silent); using auto");
+      backend = "auto";
+    }
+    std::unique_ptr<AudioBackend> out;
+    if (backend == "sdl" || (backend == "auto" && !options.headless)) {
+      SdlMixerOptions mo;
+      mo.frequency = int(s.GetInt("audio.frequency", mo.frequency));
+      mo.bufferFrames = int(s.GetInt("audio.buffer_frames", mo.bufferFrames));
+      mo.voices = int(s.GetInt("audio.voices", mo.voices));
+      std::string err;
+      out = OpenSdlMixerBackend(mo, err);
+      if (!out) engine.Log().Warning("audio: " + err + "; the game runs silent");
+    }
+    if (!out) out = std::make_unique<SilentAudioBackend>();
+    engine.AddService(std::make_unique<AudioService>(engine, std::move(out)));
+  }
+  // --- ui (Update: pointer events to elements; EndFrame: fills the overlay before video, ads and
+  // render) ---
+  {
+    auto* ui = engine.AddService(std::make_unique<UiService>(engine));
+    ui->SetDrawing(!options.headless || !options.screenshot.empty() || engine.GetSettings().GetBool("render.offscreen", false));
+  }
   // --- host, ads ---
   // Host: links, activity and share calls, device facts. Notifications: the schedule lives in the
   // preference store's file; due ones go to the desktop's notification service in window runs.

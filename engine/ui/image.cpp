@@ -34,7 +34,7 @@ KR_REGISTER_COMPONENT(Image) {
   t.Field("sprite", &Image::sprite);
   t.Field("shape", &Image::shape);
   t.Field("cornerRadius", &Image::cornerRadius);
-  t.Field("type", &Image::type);
+  t.Field("imageType", &Image::type);
   t.Field("fillMethod", &Image::fillMethod);
   t.Field("fillOrigin", &Image::fillOrigin);
   t.Field("fillClockwise", &Image::fillClockwise);

@@ -18,7 +18,7 @@ class Image : public Graphic {
   AssetRef sprite;  // PNG; empty: the shape
   ImageShape shape = ImageShape::Rectangle;
   float cornerRadius = 16;  // reference units, RoundedRectangle
-  ImageType type = ImageType::Simple;
+  ImageType type = ImageType::Simple;  // "imageType" in scene files, where "type" names the component
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;       // see FillMethod
   bool fillClockwise = true;
