@@ -13,7 +13,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/trigger_log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/image_file.h"
 #include "engine/render/quality_settings.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/ui_service.h"
 #include "engine/script/script_run.h"
@@ -155,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "unknown static state \"TestStatics.mPhaze\""},
         ExitCase{"LaunchWithoutLauncher", "Launch{fresh = true}", 2, 1, "Launch is not available"},
         ExitCase{"DataPathOutside", "ReadDataFile('../content/scenes/main.json')", 2, 1, "outside the data folder"},
+        ExitCase{"ScreenshotWithoutRendering", "Screenshot('/tmp/never.png')", 2, 1, "this run does not render"},
         ExitCase{"CheckLogShowsTail", "Log('hello')\nCheckLog('goodbye')", 1, 2, "script: hello"}),
     [](const ::testing::TestParamInfo<ExitCase>& i) { return std::string(i.param.name); });
 
@@ -601,6 +604,26 @@ TEST_F(ScriptTest, MakesCollidersCrossTriggersAndBodiesCollide) {
   r = w.Run("EnterTrigger('Car', 'Zone')");
   EXPECT_EQ(r.exitCode, kScriptCheckFailed);
   EXPECT_NE(r.message.find("object /Car has no trigger collider for the trigger"), std::string::npos) << r.message;
+}
+
+TEST_F(ScriptTest, ScreenshotWritesThePictureOfARunThatRenders) {
+  WindowOptions wo;
+  wo.width = 160;
+  wo.height = 90;
+  wo.offscreen = true;
+  std::string err;
+  w.E().AddService(std::make_unique<ScreenInfo>());
+  w.E().AddService(std::make_unique<QualitySettings>(w.E().GetSettings()));
+  auto renderer = Renderer::Create(w.E(), wo, err);
+  if (!renderer) GTEST_SKIP() << "no offscreen GL context here: " << err;
+  w.E().AddService(std::move(renderer));
+  std::string file = w.Dir() + "/shot.png";
+  ScriptResult r = w.Run("Screenshot('" + file + "')\nlocal w, h = ScreenSize()\nCheck(w > 0 and h > 0)");
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  Texture t;
+  ASSERT_TRUE(LoadImageFile(file, t, err)) << err;
+  EXPECT_EQ(t.Width(), 160);
+  EXPECT_EQ(t.Height(), 90);
 }
 
 class ScriptClickTest : public ScriptTest {
