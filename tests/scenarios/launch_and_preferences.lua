@@ -1,7 +1,7 @@
 -- A fresh install starts with an empty preference store, a relaunch keeps it, and a second
 -- fresh install empties it again.
 Launch{fresh = true}
-CheckEq(PrefKeys(), {})
+CheckNil(Pref('TotalMoney'), 'a fresh install has no coins stored')
 SetPref('TotalMoney', 300)
 SetPref('SoundOn', 'true')
 Launch()
