@@ -1,5 +1,6 @@
-// Fixture of the game tests: an Engine with a preference store on a temporary file, the real
-// content folder (scenes, templates, levels) or a temporary one the test fills, and frames of 1/60 s.
+// Fixture of the game tests: an Engine with a preference store on a temporary file, physics and
+// tweens, the real content folder (scenes, templates, levels) or a temporary one the test fills,
+// and frames of 1/60 s.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
+#include "engine/tween/tween_service.h"
 
 namespace kickramp::test {
 
@@ -51,6 +54,8 @@ class GameWorld {
     engine_ = std::make_unique<kr::Engine>(p, kr::Settings{});
     engine_->Log().SetConsoleLevel(kr::LogLevel::Off);
     engine_->AddService(std::make_unique<kr::Prefs>(dir_ + "/data/prefs.sqlite", engine_->Log()));
+    engine_->AddService(std::make_unique<kr::PhysicsWorld>(*engine_));
+    engine_->AddService(std::make_unique<kr::TweenService>(*engine_));
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) E().Frame(1.0 / 60.0);
