@@ -31,6 +31,10 @@ int UnknownGlobal(lua_State* L) {
                                        "' (neither a scripting call nor a global the script set)");
 }
 
+int NoExit(lua_State* L) {
+  ScriptSession::From(L).Broken(L, "os.exit ends no script: let it run to its end, or call Fail(message)");
+}
+
 std::string Fmt(double v) {
   char b[32];
   std::snprintf(b, sizeof b, "%g", v);
@@ -61,6 +65,21 @@ ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
   BindAds(*this, L_);
   BindPhysics(*this, L_);
   BindUi(*this, L_);
+
+  // Helper modules beside the script load with require("name").
+  lua_getglobal(L_, "package");
+  std::string path = ScriptDir() + "/?.lua;";
+  lua_getfield(L_, -1, "path");
+  if (const char* p = lua_tostring(L_, -1)) path += p;
+  lua_pop(L_, 1);
+  lua_pushstring(L_, path.c_str());
+  lua_setfield(L_, -2, "path");
+  lua_pop(L_, 1);
+  // Leaving through os.exit would skip the report and the exit code of the checks.
+  lua_getglobal(L_, "os");
+  lua_pushcfunction(L_, NoExit);
+  lua_setfield(L_, -2, "exit");
+  lua_pop(L_, 1);
 
   lua_pushglobaltable(L_);
   lua_createtable(L_, 0, 1);

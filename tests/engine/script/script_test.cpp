@@ -157,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "unknown static state \"TestStatics.mPhaze\""},
         ExitCase{"LaunchWithoutLauncher", "Launch{fresh = true}", 2, 1, "Launch is not available"},
         ExitCase{"DataPathOutside", "ReadDataFile('../content/scenes/main.json')", 2, 1, "outside the data folder"},
+        ExitCase{"OsExitIsRefused", "os.exit(0)", 2, 1, "os.exit ends no script"},
         ExitCase{"ScreenshotWithoutRendering", "Screenshot('/tmp/never.png')", 2, 1, "this run does not render"},
         ExitCase{"CheckLogShowsTail", "Log('hello')\nCheckLog('goodbye')", 1, 2, "script: hello"}),
     [](const ::testing::TestParamInfo<ExitCase>& i) { return std::string(i.param.name); });
@@ -169,6 +170,12 @@ TEST_F(ScriptTest, MissingScriptFileIsBroken) {
   ScriptResult r = RunScriptDetailed(w.E(), o);
   EXPECT_EQ(r.exitCode, kScriptBroken);
   EXPECT_NE(report.find("BROKEN cannot read the script " + o.file), std::string::npos) << report;
+}
+
+TEST_F(ScriptTest, RequiresHelperModulesBesideTheScript) {
+  w.Write("scripts/helpers.lua", "return { double = function(x) return 2 * x end }");
+  ScriptResult r = w.Run("local h = require('helpers')\nCheckEq(h.double(21), 42)");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
 }
 
 TEST_F(ScriptTest, ReportLineSaysPassOrFail) {
