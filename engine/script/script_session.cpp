@@ -22,7 +22,7 @@ namespace {
 // stop a spinning loop within milliseconds.
 constexpr int kWatchdogInstructions = 20000;
 
-void Watchdog(lua_State* L, lua_Debug*) { ScriptSession::From(L).CheckTimeLimit(L); }
+void Watchdog(lua_State* L, lua_Debug*) { ScriptSession::From(L).CheckWallTime(L); }
 
 // Reading an unknown global is a broken script (a misspelt call), not a silent nil.
 int UnknownGlobal(lua_State* L) {
@@ -115,6 +115,12 @@ void ScriptSession::CheckTimeLimit(lua_State* L) {
   if (SecondsRun() + options_.frameSeconds > limit + 1e-9)
     Fail(L, "time limit of " + Fmt(limit) + " s reached: the script advanced " + Fmt(SecondsRun()) +
                 " s of frames (raise it with --time-limit)");
+  CheckWallTime(L);
+}
+
+void ScriptSession::CheckWallTime(lua_State* L) {
+  double limit = options_.timeLimitSeconds;
+  if (limit <= 0) return;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   if (wall > limit)
     Fail(L, "time limit of " + Fmt(limit) + " s reached: the script ran " + Fmt(wall) +

@@ -43,8 +43,10 @@ class ScriptSession {
   void AdvanceFrames(lua_State* L, long long n);
   long long FramesRun() const { return frames_; }
   double SecondsRun() const;
-  // Raised from the wall-clock watchdog and from AdvanceFrames.
+  // Before each frame: the next frame must fit the limit, and so must the wall time so far.
   void CheckTimeLimit(lua_State* L);
+  // Between frames too (a watchdog on the Lua code): the wall time only.
+  void CheckWallTime(lua_State* L);
 
   // Both raise a Lua error and never return. The first one raised decides the exit code even if
   // the script catches it with pcall: a check that failed stays failed.

@@ -311,6 +311,10 @@ TEST_F(ScriptTest, TimeLimitStopsLongAdvanceAndBusyLoops) {
   EXPECT_NE(r.message.find("time limit of 2 s reached"), std::string::npos) << r.message;
   EXPECT_EQ(r.frames, 120);
 
+  // Lua work after the last frame the limit allows is fine.
+  r = w.Run("Advance(2)\nlocal n = 0\nfor i = 1, 200000 do n = n + i end\nCheck(n > 0)", o);
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+
   o.timeLimitSeconds = 0.2;
   r = w.Run("local n = 0\nwhile true do n = n + 1 end", o);
   EXPECT_EQ(r.exitCode, kScriptCheckFailed);
