@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <new>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -136,20 +138,37 @@ int Setting(lua_State* L) {
   return 1;
 }
 
+// What the script set, put on the settings of every later launch too.
+using HeldSettings = std::map<std::string, Settings::Value>;
+
+void Put(Settings& s, const std::string& key, const Settings::Value& v) {
+  std::visit(
+      [&](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, long long>) s.SetInt(key, x);
+        else if constexpr (std::is_same_v<T, double>) s.SetFloat(key, x);
+        else if constexpr (std::is_same_v<T, bool>) s.SetBool(key, x);
+        else s.SetString(key, x);
+      },
+      v);
+}
+
 int SetSetting(lua_State* L) {
   std::string key = luaL_checkstring(L, 1);
-  Settings& s = E(L).GetSettings();
+  Settings::Value v;
   switch (lua_type(L, 2)) {
-    case LUA_TBOOLEAN: s.SetBool(key, lua_toboolean(L, 2)); break;
+    case LUA_TBOOLEAN: v = bool(lua_toboolean(L, 2)); break;
     case LUA_TNUMBER:
-      if (lua_isinteger(L, 2)) s.SetInt(key, lua_tointeger(L, 2));
-      else s.SetFloat(key, lua_tonumber(L, 2));
+      if (lua_isinteger(L, 2)) v = (long long)lua_tointeger(L, 2);
+      else v = double(lua_tonumber(L, 2));
       break;
-    case LUA_TSTRING: s.SetString(key, lua_tostring(L, 2)); break;
+    case LUA_TSTRING: v = std::string(lua_tostring(L, 2)); break;
     default:
       ScriptSession::From(L).Broken(L, "SetSetting(\"" + key + "\") takes a boolean, a number or a string, got " +
                                            Describe(L, 2));
   }
+  Put(E(L).GetSettings(), key, v);
+  (*static_cast<HeldSettings*>(lua_touserdata(L, lua_upvalueindex(1))))[key] = std::move(v);
   return 0;
 }
 
@@ -209,12 +228,31 @@ int ReadDataFile(lua_State* L) {
 
 }  // namespace
 
-void BindDiagnostics(ScriptSession&, lua_State* L) {
+void BindDiagnostics(ScriptSession& s, lua_State* L) {
+  auto* held = static_cast<HeldSettings*>(lua_newuserdatauv(L, sizeof(HeldSettings), 0));
+  new (held) HeldSettings{};
+  lua_createtable(L, 0, 1);
+  lua_pushcfunction(L, [](lua_State* L) {
+    static_cast<HeldSettings*>(lua_touserdata(L, 1))->~HeldSettings();
+    return 0;
+  });
+  lua_setfield(L, -2, "__gc");
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, -1);
+  lua_setfield(L, LUA_REGISTRYINDEX, "kr.HeldSettings");
+  lua_pushcclosure(L, SetSetting, 1);
+  lua_setglobal(L, "SetSetting");
+  s.Hold(
+      [held](Engine& e) {
+        for (const auto& [k, v] : *held) Put(e.GetSettings(), k, v);
+      },
+      [](Engine&) {});
+
   static const luaL_Reg kFns[] = {{"LogLines", LogLines},     {"LogContains", LogContains},
                                   {"LogCount", LogCount},     {"LogSearch", LogSearch},
                                   {"CheckLog", CheckLog},     {"CheckNoLog", CheckNoLog},
                                   {"ClearLog", ClearLog},     {"Log", Log},
-                                  {"Setting", Setting},       {"SetSetting", SetSetting},
+                                  {"Setting", Setting},
                                   {"DataDir", DataDir},       {"DataFiles", DataFiles},
                                   {"DataFileExists", DataFileExists}, {"ReadDataFile", ReadDataFile},
                                   {nullptr, nullptr}};

@@ -368,9 +368,11 @@ TEST_F(ScriptLaunchTest, LaunchStartsANewGameThatKeepsOrDropsThePreferences) {
     CheckEq(Find('Panel').ScriptProbe.count, 7)
     CheckEq(Static.TestStatics.level, 1)
     CheckEq(Pref('TotalMoney'), 500)
+    SetSetting('config.base_url', 'http://127.0.0.1:9')
     Launch{fresh = true}
     CheckNil(Pref('TotalMoney'))
     CheckEq(FrameCount(), 0)
+    CheckEq(Setting('config.base_url'), 'http://127.0.0.1:9', 'settings the script set hold for later launches')
     Launch(true)
   )", o);
   EXPECT_EQ(r.exitCode, 0) << r.message;
