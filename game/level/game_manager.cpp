@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/prefs/prefs.h"
+#include "game/camera/camera_smooth_follow.h"
 #include "game/level/in_game_ui_root.h"
 #include "game/level/level_manager.h"
 #include "game/state/loading.h"
@@ -136,7 +137,8 @@ void GameManager::Home() {
 }
 
 void GameManager::ChangeCamera() {
-  // The follow camera cycles its view (OnCameraButtonChnageCameraPoint) once it exists.
+  if (!_camScript) _camScript = CameraSmoothFollow::_instance;
+  if (CameraSmoothFollow* cam = _camScript.Get()) cam->OnCameraButtonChnageCameraPoint();
 }
 
 void GameManager::ShowBluePrintHelp() {
@@ -152,6 +154,7 @@ void GameManager::CloseBluePrintHelp() {
 KR_REGISTER_COMPONENT(GameManager) {
   t.Field("playerHealth", &GameManager::playerHealth);
   t.Field("sideColliderWarningObj", &GameManager::sideColliderWarningObj);
+  t.Field("_camScript", &GameManager::_camScript);
   t.Field("player", &GameManager::player);
   t.Op("IsLevelComplete", &GameManager::IsLevelComplete);
   t.Op("CheckPlayerHealth", &GameManager::CheckPlayerHealth);

@@ -19,6 +19,7 @@ class Object;
 
 namespace kickramp {
 
+class CameraSmoothFollow;
 class InGameUiRoot;
 
 class GameManager : public kr::Component {
@@ -30,6 +31,8 @@ class GameManager : public kr::Component {
   kr::Ref<kr::Object> player;
   // Remaining health; the scene sets the start value (3 is a full bar: the bar shows health / 3).
   float playerHealth = 3;
+  // The follow camera whose view ChangeCamera cycles; the scene's follow camera when unset.
+  kr::Ref<CameraSmoothFollow> _camScript;
   // Shown for 3 s when the vehicle scrapes a side barrier.
   kr::Ref<kr::Object> sideColliderWarningObj;
 

@@ -16,9 +16,6 @@ constexpr int kBluePrintsPerBox = 100;
 }  // namespace
 
 void PlainInGameUi::OnStart() {
-  // Bars show a part of themselves.
-  for (kr::Image* bar : {healthBar.Get(), parkingBar.Get()})
-    if (bar) bar->type = kr::ImageType::Filled;
   if (kr::Object* bar = ParkingBarParent()) bar->SetActive(false);
 }
 

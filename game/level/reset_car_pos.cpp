@@ -4,14 +4,13 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/physics/collider.h"
+#include "game/vehicle/in_game_car_handler.h"
 
 namespace kickramp {
 
 void ResetCarPos::OnTriggerEnter(kr::Collider& other) {
   if (other.GetObject().Tag() != "Player") return;
-  Log().Info("save point " + GetObject().Name());
-  // The in-game vehicle holder (InGameCarHandler, game/vehicle) takes this object as its Savepoint
-  // here once it exists.
+  if (InGameCarHandler* holder = InGameCarHandler::instance.Get()) holder->Savepoint = &GetObject();
 }
 
 KR_REGISTER_COMPONENT(ResetCarPos) {}

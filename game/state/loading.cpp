@@ -25,10 +25,7 @@ void Loading::OnStart() {
   Invoke(&Loading::NextScene, kStartDelaySeconds);
   progressScaleValue = 0;
   if (LevelToLoad.empty()) LevelToLoad = "MenuPage";
-  if (kr::Image* bar = fillBar.Get()) {
-    bar->type = kr::ImageType::Filled;
-    bar->SetFillAmount(0);
-  }
+  if (kr::Image* bar = fillBar.Get()) bar->SetFillAmount(0);
 }
 
 void Loading::NextScene() { AsyncOperationObj = GetEngine().LoadSceneAsync(LevelToLoad); }

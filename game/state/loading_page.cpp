@@ -29,7 +29,6 @@ void LoadingPage::OnCreate() {
 }
 
 void LoadingPage::OnStart() {
-  if (kr::Image* bar = ProgressBarSlider.Get()) bar->type = kr::ImageType::Filled;
   Invoke(&LoadingPage::RequestToLoadNextScene, kWaitBeforeLoadSeconds);
   Show(0);
 }

@@ -17,9 +17,11 @@
 #include "game/level/level_manager.h"
 #include "game/level/parking.h"
 #include "game/level/plain_in_game_ui.h"
+#include "game/level/reset_car_pos.h"
 #include "game/level/surprise_box.h"
 #include "game/state/loading.h"
 #include "game/state/pref_keys.h"
+#include "game/vehicle/in_game_car_handler.h"
 #include "tests/game/state/game_world.h"
 
 namespace kickramp {
@@ -271,6 +273,20 @@ TEST_F(LevelSession, TheSideWarningShowsForThreeSecondsAndCostsNoHealth) {
   w.Seconds(0.2);
   EXPECT_FALSE(warning->ActiveSelf());
   EXPECT_EQ(gm->playerHealth, 3.0f);
+}
+
+TEST_F(LevelSession, ASavePointBecomesTheVehicleHoldersSavepoint) {
+  auto* holder = w.E().CreateObject("InGameCarHandler")->AddComponent<InGameCarHandler>();
+  Object* save = w.E().CreateObject("SavePoint");
+  save->SetPosition({0, 0, 80});
+  auto* c = save->AddComponent<kr::BoxCollider>();
+  c->SetSize({12, 8, 3});
+  c->SetTrigger(true);
+  save->AddComponent<ResetCarPos>();
+  w.Frames(1);
+  EXPECT_FALSE(holder->Savepoint);
+  DriveTo({0, 0, 80});
+  EXPECT_EQ(holder->Savepoint.Get(), save);
 }
 
 // The real bay of the course templates.
