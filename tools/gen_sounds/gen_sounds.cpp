@@ -270,6 +270,7 @@ int main(int argc, char** argv) {
       {"arrow_hit_3.wav", Impact(120, 23, 0.25)},
       {"checkpoint.wav", Arpeggio({15, 22}, 0.08, 0.5)},
       {"pickup.wav", Arpeggio({10, 15, 22}, 0.05, 0.2)},
+      {"menu_page.wav", Swoosh(false, 0.25, 13)},
       {"explosion.wav", Explosion()},
       {"crash.wav", Impact(180, 31, 0.6)},
       {"roar_1.wav", Roar(70, 41)},

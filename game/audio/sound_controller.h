@@ -1,0 +1,39 @@
+// SoundController: plays a scene's clips at a world position (a crash explosion, a dinosaur's roar),
+// attenuated and panned relative to the scene's audio listener. The master listener volume, and so
+// the stored sound status, applies; the string switches do not.
+//
+// `instance` is the controller of the loaded scene, null once that scene is gone; callers check it
+// before use. A missing clip plays nothing.
+#pragma once
+
+#include <random>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/value.h"
+
+namespace kickramp {
+
+class SoundController : public kr::Component {
+ public:
+  static inline kr::Ref<SoundController> instance;
+
+  std::vector<kr::AssetRef> Sounds;    // kept for the scenes that list clips here; nothing plays them
+  kr::AssetRef Explosion;
+  std::vector<kr::AssetRef> DinoRoar;  // variants, one picked at random per roar
+
+  // Recorded at creation as well as at the start, so callers that start first already find it.
+  void OnCreate() override;
+  void OnStart() override;
+  void PlayExplosionSound(kr::Vec3 pos);
+  void DinoRoarrrr(kr::Vec3 pos);
+
+ private:
+  void PlayAt(const kr::AssetRef& clip, kr::Vec3 pos);
+
+  std::mt19937 random_{std::random_device{}()};
+};
+
+}  // namespace kickramp

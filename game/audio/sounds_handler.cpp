@@ -1,0 +1,156 @@
+#include "game/audio/sounds_handler.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/audio_service.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "game/state/player_prefs.h"
+#include "game/state/static_variables.h"
+
+namespace kickramp {
+
+float SoundsHandler::MusicVolumeFor(eBGSoundSource kind, int status) {
+  const float loudest = kind == eBGSoundSource::GamePlay ? kGamePlayMusicVolume : kMusicVolume;
+  return std::min(static_cast<float>(status), loudest);
+}
+
+int SoundsHandler::ToggledSoundStatus(int status) { return status != 1 ? 1 : 0; }
+
+int SoundsHandler::SoundStatus() const { return StaticVariables::iSoundStatus(PlayerPrefs(GetEngine())); }
+
+void SoundsHandler::OnCreate() {
+  if (SoundsHandler* running = Instance.Get(); running && running != this) {
+    Log().Info("sound: a SoundsHandler already plays; the copy on " + GetObject().Path() + " is removed");
+    GetEngine().Destroy(&GetObject());
+    return;
+  }
+  Instance = this;
+  // Survival is a property of roots: the whole tree the player sits in is kept.
+  kr::Object* root = &GetObject();
+  while (root->Parent()) root = root->Parent();
+  root->SetSurvivesSceneLoad(true);
+  SetSoundOnAwake();
+}
+
+void SoundsHandler::SetSoundOnAwake() {
+  const int status = SoundStatus();
+  if (kr::AudioSource* fx = _EffectsSoundssource.Get()) fx->SetVolume(static_cast<float>(status));
+  BGVolume = MusicVolumeFor(eBGSoundSource::Menu, status);
+  if (kr::AudioSource* music = _BGSoundsource.Get()) music->SetVolume(BGVolume);
+}
+
+void SoundsHandler::ChangeSoundState() {
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  const int status = ToggledSoundStatus(StaticVariables::iSoundStatus(prefs));
+  StaticVariables::iSoundStatus(prefs, status);
+  if (kr::AudioSource* fx = _EffectsSoundssource.Get()) fx->SetVolume(static_cast<float>(status));
+  // The music returns to its own level rather than the status itself, so switching sound back on
+  // does not leave the menu music twice (and the driving music four times) as loud as designed. A
+  // fade in progress aims at the old level and would undo this, so it ends here.
+  if (auto* tweens = GetEngine().GetService<kr::TweenService>()) tweens->Stop(fade_);
+  BGVolume = MusicVolumeFor(mState, status);
+  if (kr::AudioSource* music = _BGSoundsource.Get()) music->SetVolume(BGVolume);
+  if (auto* audio = GetEngine().GetService<kr::AudioService>()) audio->SetMasterVolume(static_cast<float>(status));
+  Log().Info("sound: status " + std::to_string(status));
+}
+
+void SoundsHandler::OnChangeBGSound(eBGSoundSource mSource) {
+  if (mSource == mState) return;
+  mState = mSource;
+  kr::AudioSource* music = _BGSoundsource.Get();
+  if (mSource == eBGSoundSource::NOSound) {
+    if (auto* tweens = GetEngine().GetService<kr::TweenService>()) tweens->Stop(fade_);
+    if (music) music->Stop();
+    return;
+  }
+  const auto index = static_cast<std::size_t>(mSource);
+  const kr::AssetRef clip = index < _BGSounds.size() ? _BGSounds[index] : kr::AssetRef{};
+  if (clip.Empty()) Log().Info("sound: no music clip for kind " + std::to_string(static_cast<int>(mSource)));
+  if (music) {
+    // Silent before the start, so the new track cannot blip at the old level.
+    music->SetVolume(0);
+    music->SetClip(clip);
+    music->Play();
+  }
+  BGVolume = MusicVolumeFor(mSource, SoundStatus());
+  FadeVolumeOfBG(false);
+}
+
+void SoundsHandler::FadeVolumeOfBG(bool FadeOut) {
+  kr::AudioSource* music = _BGSoundsource.Get();
+  if (!music) return;
+  const float target = FadeOut ? 0.0f : BGVolume;
+  auto* tweens = GetEngine().GetService<kr::TweenService>();
+  if (!tweens) {
+    updateVolumeTween(target);
+    return;
+  }
+  tweens->Stop(fade_);
+  fade_ = tweens->Value(*this, music->Volume(), target, {.time = kFadeSeconds, .ease = kr::Ease::Linear},
+                        [this](float v) { updateVolumeTween(v); });
+}
+
+void SoundsHandler::updateVolumeTween(float vl) {
+  if (kr::AudioSource* music = _BGSoundsource.Get()) music->SetVolume(vl);
+}
+
+void SoundsHandler::PlayOnce(const kr::AssetRef& clip) {
+  if (kr::AudioSource* fx = _EffectsSoundssource.Get()) fx->PlayOneShot(clip);
+}
+
+void SoundsHandler::OnPlayEffect(eEffectSoundSource mEffects) {
+  switch (mEffects) {
+    case eEffectSoundSource::Button: PlayButtonSound(); break;
+    case eEffectSoundSource::LevelFail: PlayLevelFail(); break;
+    case eEffectSoundSource::LevelComplete: PlayLevelComplete(); break;
+    case eEffectSoundSource::ArrowPull: PlayArrowPull(); break;
+    case eEffectSoundSource::ArrowHit: PlayArrowHit(); break;
+    case eEffectSoundSource::ArrowRelease: PlayArrowRelease(); break;
+    case eEffectSoundSource::LevelFailResume: PlayLevelFailResume(); break;
+    case eEffectSoundSource::noSound: break;
+  }
+}
+
+void SoundsHandler::PlayButtonSound() { PlayOnce(_ButtonSound); }
+void SoundsHandler::PlayLevelFail() { PlayOnce(_LFSound); }
+void SoundsHandler::PlayLevelComplete() { PlayOnce(_LCSound); }
+void SoundsHandler::PlayArrowPull() { PlayOnce(_ArrowPull); }
+void SoundsHandler::PlayArrowRelease() { PlayOnce(_ArrowRelease); }
+void SoundsHandler::PlayLevelFailResume() { PlayOnce(_LF_RESUMESound); }
+
+void SoundsHandler::PlayArrowHit() {
+  if (_ArrowHit.empty()) return;
+  std::uniform_int_distribution<std::size_t> pick(0, _ArrowHit.size() - 1);
+  PlayOnce(_ArrowHit[pick(random_)]);
+}
+
+KR_REGISTER_COMPONENT(SoundsHandler) {
+  t.Field("_BGSoundsource", &SoundsHandler::_BGSoundsource);
+  t.Field("_EffectsSoundssource", &SoundsHandler::_EffectsSoundssource);
+  t.Field("_BGSounds", &SoundsHandler::_BGSounds);
+  t.Field("_ButtonSound", &SoundsHandler::_ButtonSound);
+  t.Field("_LFSound", &SoundsHandler::_LFSound);
+  t.Field("_LCSound", &SoundsHandler::_LCSound);
+  t.Field("_LF_RESUMESound", &SoundsHandler::_LF_RESUMESound);
+  t.Field("_ArrowPull", &SoundsHandler::_ArrowPull);
+  t.Field("_ArrowRelease", &SoundsHandler::_ArrowRelease);
+  t.Field("_ArrowHit", &SoundsHandler::_ArrowHit);
+  t.Op("SetSoundOnAwake", &SoundsHandler::SetSoundOnAwake);
+  t.Op("ChangeSoundState", &SoundsHandler::ChangeSoundState);
+  t.Op("OnChangeBGSound", &SoundsHandler::OnChangeBGSound);
+  t.Op("FadeVolumeOfBG", &SoundsHandler::FadeVolumeOfBG);
+  t.Op("updateVolumeTween", &SoundsHandler::updateVolumeTween);
+  t.Op("OnPlayEffect", &SoundsHandler::OnPlayEffect);
+  t.Op("PlayButtonSound", &SoundsHandler::PlayButtonSound);
+  t.Op("PlayLevelFail", &SoundsHandler::PlayLevelFail);
+  t.Op("PlayLevelComplete", &SoundsHandler::PlayLevelComplete);
+  t.Op("PlayArrowPull", &SoundsHandler::PlayArrowPull);
+  t.Op("PlayArrowHit", &SoundsHandler::PlayArrowHit);
+  t.Op("PlayArrowRelease", &SoundsHandler::PlayArrowRelease);
+  t.Op("PlayLevelFailResume", &SoundsHandler::PlayLevelFailResume);
+}
+
+}  // namespace kickramp
