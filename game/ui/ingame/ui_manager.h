@@ -1,0 +1,47 @@
+// UIManager: a small exclusive page switcher. ShowMenu, ShowLevels, ShowUpgrade, ShowStore and
+// ShowSettings each show one page and hide every other page it holds (OtherPage too; ExtCanvas is
+// left alone); ShowPause, ShowComplete and ShowFail show their page over whatever is visible.
+//
+// `defaultpage` "levels" makes a new switcher open on the level page; nothing in the game sets it.
+// `present` and `prevpage` are kept for the scenes' sake and never read. `obj` is the switcher
+// created last.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace kr {
+class Object;
+}
+
+namespace kickramp {
+
+class UIManager : public kr::Component {
+ public:
+  static inline kr::Ref<UIManager> obj;
+  static inline std::string defaultpage;
+  static inline std::string present;
+  static inline std::string prevpage;
+
+  kr::Ref<kr::Object> Menu, SelectLevel, Upgrade, Settings, Store, ExtCanvas, Pause, LevelComplete, LevelFail;
+  kr::Ref<kr::Object> OtherPage;  // hidden by every exclusive call
+
+  void ShowMenu();
+  void ShowLevels();
+  void ShowUpgrade();
+  void ShowStore();
+  void ShowSettings();
+  void ShowPause();
+  void ShowComplete();
+  void ShowFail();
+  void ShowBackPage() {}
+
+  void OnCreate() override;
+
+ private:
+  void ShowOnly(const kr::Ref<kr::Object>& page);
+};
+
+}  // namespace kickramp

@@ -1,0 +1,303 @@
+#include "game/vehicle/vehicle_controller.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/particle_system.h"
+#include "engine/vehicle/vehicle_physics_controller.h"
+#include "game/camera/camera_smooth_follow.h"
+#include "game/level/helicopter_controller.h"
+#include "game/level/level_manager.h"
+#include "game/state/game_enums.h"
+#include "game/state/player_prefs.h"
+#include "game/state/static_variables.h"
+#include "game/ui/ingame/in_game_ui_handler.h"
+#include "game/vehicle/zone_rules.h"
+
+namespace kickramp {
+
+namespace {
+
+constexpr double kPlaceDelaySeconds = 0.01;
+constexpr float kLandingAirTime = 0.1f;      // seconds; shorter hops are not a landing
+constexpr float kPropPushPerVelocity = 100;  // N per m/s of this vehicle's velocity
+constexpr float kHeliPushPerVelocity = 20;
+constexpr float kHeliBounce = -0.5f;         // this vehicle's velocity after hitting the helicopter
+constexpr int kLandingWheels = 2;
+
+bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+bool InPlay() { return StaticVariables::mGameState == eGameState::GamePlay; }
+
+// Pushes `o` with `force` over the next physics step, giving it a body first when it has none. A body
+// added now is built into the simulation at the next step, which drops forces applied before; it
+// gets the velocity that step of the force would have given it instead.
+void Push(kr::Object& o, kr::Vec3 force, kr::Vec3 at, double stepSeconds) {
+  if (auto* body = o.GetComponent<kr::RigidBody>()) {
+    body->AddForceAtPosition(force, at);
+    return;
+  }
+  auto* body = o.AddComponent<kr::RigidBody>();
+  body->SetVelocity(force * static_cast<float>(stepSeconds / body->Mass()));
+}
+
+}  // namespace
+
+KR_REGISTER_COMPONENT(VehicleController) {
+  t.Field("_camScript", &VehicleController::_camScript);
+  t.Field("_scr", &VehicleController::_scr);
+  t.Field("iVehicleNo", &VehicleController::iVehicleNo);
+  t.Field("_cameraVal", &VehicleController::_cameraVal);
+  t.Field("_carOpenPos", &VehicleController::_carOpenPos);
+  t.Field("_carDOOR", &VehicleController::_carDOOR);
+  t.Field("obj_CollisionEffect", &VehicleController::obj_CollisionEffect);
+  t.Field("topCharacters", &VehicleController::topCharacters);
+  t.Field("obj_Fire", &VehicleController::obj_Fire);
+  t.Field("mpart_Booster", &VehicleController::mpart_Booster);
+  t.Op("InstantiateCar", &VehicleController::InstantiateCar);
+  t.Op("BoosterActivated", &VehicleController::BoosterActivated);
+  t.Op("BoosterDeactivated", &VehicleController::BoosterDeactivated);
+  t.Op("AirTimeStart", &VehicleController::AirTimeStart);
+  t.Op("AirTimeVal", &VehicleController::AirTimeVal);
+  t.Op("IsStartAirtime", &VehicleController::IsStartAirtime);
+  t.Op("IsSpeedChanged", &VehicleController::IsSpeedChanged);
+}
+
+std::optional<CameraValues> VehicleController::CameraValue(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= _cameraVal.size()) {
+    Log().Error("VehicleController on " + GetObject().Path() + ": no camera preset " + std::to_string(index) +
+                " in _cameraVal (" + std::to_string(_cameraVal.size()) + " presets)");
+    return std::nullopt;
+  }
+  const kr::Vec2 v = _cameraVal[static_cast<std::size_t>(index)];
+  return CameraValues{v.x, v.y};
+}
+
+void VehicleController::OnStart() {
+  kr::Engine& e = GetEngine();
+  if (kr::Object* cam = e.FindWithTag("GameCamera"))
+    if (auto* follow = cam->GetComponent<CameraSmoothFollow>()) _camScript = follow;
+  if (!_scr) _scr = GetObject().GetComponentInChildren<kr::VehiclePhysicsController>(true);
+  if (!_scr) Log().Warning("VehicleController on " + GetObject().Path() + ": no vehicle physics controller; zones cannot retune it");
+  if (kr::Object* riders = topCharacters.Get()) {
+    const int level = StaticVariables::iCurrentLevel(PlayerPrefs(e));
+    riders->SetActive(level == 2 || level == 5);
+  }
+  Invoke(&VehicleController::InstantiateCar, kPlaceDelaySeconds);
+}
+
+void VehicleController::InstantiateCar() {
+  LevelManager* lm = LevelManager::_instance.Get();
+  if (!lm) return;
+  const int count = static_cast<int>(lm->checkPoints.size());
+  if (LevelManager::currentCheckPoint >= count && count > 0)
+    Log().Warning("VehicleController: checkpoint " + std::to_string(LevelManager::currentCheckPoint) +
+                  " is beyond this level's " + std::to_string(count) + "; starting at the last one");
+  kr::Object* cp = lm->CurrentCheckPointObject();
+  if (!cp) {
+    Log().Error("VehicleController: the level has no checkpoint to start at");
+    return;
+  }
+  kr::Object& self = GetObject();
+  self.SetLocalPosition(cp->LocalPosition());
+  self.SetLocalEulerAngles(cp->LocalEulerAngles());
+  // Placed, not thrown: whatever the body gathered before the placement is dropped.
+  if (auto* body = self.GetComponent<kr::RigidBody>()) {
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+  }
+}
+
+void VehicleController::BoosterActivated() {
+  for (auto& p : mpart_Booster)
+    if (kr::ParticleSystem* ps = p.Get()) ps->Play();
+}
+
+void VehicleController::BoosterDeactivated() {
+  for (auto& p : mpart_Booster)
+    if (kr::ParticleSystem* ps = p.Get(); ps && ps->IsPlaying()) ps->Stop();
+}
+
+void VehicleController::AirTimeStart() {
+  if (InGameUIHandler* hud = InGameUIHandler::Instance.Get()) hud->EnableAirTime();
+  isStartAirtime = true;
+  airborneSinceStart_ = false;
+}
+
+void VehicleController::OnFrame() {
+  if (!isStartAirtime || !InPlay()) return;
+  Val += static_cast<float>(GetEngine().GetTime().deltaTime);
+  if (InGameUIHandler* hud = InGameUIHandler::Instance.Get()) hud->UpdateAirTime(Val);
+}
+
+void VehicleController::OnPhysicsStep() {
+  if (!isStartAirtime) return;
+  kr::VehiclePhysicsController* scr = _scr.Get();
+  if (!scr || !scr->Rig()) return;
+  const int grounded = scr->GroundedWheels();
+  if (grounded == 0) {
+    airborneSinceStart_ = true;
+  } else if (airborneSinceStart_ && grounded >= kLandingWheels) {
+    airborneSinceStart_ = false;
+    Landed();
+  }
+}
+
+bool VehicleController::FirstEnter(kr::Collider& zone) {
+  for (auto it = overlaps_.begin(); it != overlaps_.end();) {
+    if (!it->zone) {
+      it = overlaps_.erase(it);
+    } else if (it->zone.Get() == &zone) {
+      ++it->count;
+      return false;
+    } else {
+      ++it;
+    }
+  }
+  overlaps_.push_back({&zone, 1});
+  return true;
+}
+
+bool VehicleController::LastExit(kr::Collider& zone) {
+  for (auto it = overlaps_.begin(); it != overlaps_.end(); ++it)
+    if (it->zone.Get() == &zone) {
+      if (--it->count > 0) return false;
+      overlaps_.erase(it);
+      return true;
+    }
+  return false;
+}
+
+void VehicleController::OnTriggerEnter(kr::Collider& other) {
+  if (!FirstEnter(other)) return;
+  if (const ZoneRule* rule = MatchZone(other.Name())) ApplyZone(*rule, other);
+  FinishByTrigger(other);
+}
+
+void VehicleController::OnTriggerExit(kr::Collider& other) {
+  if (!LastExit(other)) return;
+  if (Contains(other.Name(), "MyChar") && StaticVariables::mGameState == eGameState::VehicleSelection) {
+    // The in-game page flow's OnTriggerCarExit() hides its locked and unlocked panels here once the
+    // vehicle selection page exists.
+  }
+}
+
+void VehicleController::ApplyZone(const ZoneRule& rule, kr::Collider& zone) {
+  switch (rule.zone) {
+    case Zone::CircelExit:
+      if (CameraSmoothFollow* cam = _camScript.Get())
+        cam->ChangeModeOfCamera(CameraSmoothFollow::eCameraMode::MoveCamera);
+      break;
+    case Zone::MyChar:
+      Log().Info("---- Char Triggered");
+      // The in-game page flow's OnTriggerCarEnter(iVehicleNo, this vehicle) receives this once the
+      // in-game vehicle selection exists; it does nothing with it.
+      break;
+    case Zone::LevelFail:
+      if (InPlay())
+        if (kr::Object* fire = obj_Fire.Get()) fire->SetActive(true);
+      break;
+    case Zone::ShowVerticalRamp:
+      GetEngine().Destroy(&zone.GetObject());
+      break;
+    case Zone::BoostersOn:
+      BoosterActivated();
+      break;
+    case Zone::HeliTrigger:
+      if (kr::Object* heli = zone.GetObject().Parent())
+        if (auto* hc = heli->GetComponent<HelicopterController>()) hc->StartMovement();
+      break;
+    default:
+      break;
+  }
+  if (kr::VehiclePhysicsController* scr = _scr.Get()) {
+    EngineTuning t{scr->topSpeed, scr->minRpm, scr->maxRpm, scr->engineTorque, scr->brakeTorque};
+    RetuneEngine(rule.zone, t, isSpeedChanged);
+    scr->topSpeed = t.topSpeed;
+    scr->minRpm = t.minRpm;
+    scr->maxRpm = t.maxRpm;
+    scr->engineTorque = t.engineTorque;
+    scr->brakeTorque = t.brakeTorque;
+  } else {
+    EngineTuning unused;
+    RetuneEngine(rule.zone, unused, isSpeedChanged);
+  }
+  MoveCamera(rule);
+  if (rule.zone == Zone::JumpEntryCamera) {
+    CheckForCollisionSounds = true;
+    AirTimeStart();
+  }
+}
+
+void VehicleController::MoveCamera(const ZoneRule& rule) {
+  if (rule.cameraPreset < 0) return;
+  CameraSmoothFollow* cam = _camScript.Get();
+  if (!cam) return;
+  const std::optional<CameraValues> preset = CameraValue(rule.cameraPreset);
+  if (!preset) return;
+  const CameraValues want = ZoneCameraTarget(rule, *preset);
+  cam->UpdateCameraDistanceVal(want.fDistance());
+  cam->UpdateCameraHeightVal(want.fHeight());
+}
+
+void VehicleController::FinishByTrigger(kr::Collider& other) {
+  if (other.GetObject().Tag() != "Finish" || !InPlay()) return;
+  Log().Info("---- Calling LC");
+  // The finish camera (FinishCameraHandler, found by the tag "FinishCam") plays PlayEffectAnimation
+  // as a routine on this vehicle here, unless the finish carries a TriggerForFinishCamera that keeps
+  // the camera, once the finish cameras exist.
+  StaticVariables::mGameState = eGameState::None;
+  // The page flow's ShowLCPage(3.5) opens the level-win results here once the results pages exist.
+  Log().Info("finish reached by trigger; the results page opens in 3.5 s once it exists");
+}
+
+void VehicleController::OnCollision(const kr::Collision& c) {
+  kr::Object* other = c.other;
+  if (!other) return;
+  const std::string& name = other->Name();
+  if (Contains(name, "SoccerBall") || Contains(name, "BowlingPin")) {
+    auto* body = GetComponent<kr::RigidBody>();
+    const kr::Vec3 v = body ? body->Velocity() : kr::Vec3{};
+    Push(*other, v * kPropPushPerVelocity, c.contacts.front().point, GetEngine().GetTime().fixedDeltaTime);
+  }
+  if (!InPlay()) return;
+  if (other->Tag() == "Finish") {
+    // The finish camera's PlayEffectAnimation runs here once the finish cameras exist.
+    StaticVariables::mGameState = eGameState::None;
+    // The page flow's ShowLCPage(1.5) opens the level-win results here once the results pages exist.
+    Log().Info("finish body hit; the results page opens in 1.5 s once it exists");
+  } else if (Contains(name, "Helicopter")) {
+    HitHelicopter(c);
+  }
+  Landed();
+}
+
+void VehicleController::HitHelicopter(const kr::Collision& c) {
+  if (kr::Object* fire = obj_Fire.Get()) fire->SetActive(true);
+  const kr::Vec3 at = c.contacts.front().point;
+  if (!obj_CollisionEffect.Empty()) GetEngine().Instantiate(obj_CollisionEffect.path, at, kr::Quat::Identity());
+  auto* body = GetComponent<kr::RigidBody>();
+  if (!body) return;
+  Push(*c.other, body->Velocity() * kHeliPushPerVelocity, at, GetEngine().GetTime().fixedDeltaTime);
+  body->SetVelocity(body->Velocity() * kHeliBounce);
+}
+
+void VehicleController::Landed() {
+  if (Val > kLandingAirTime && isStartAirtime) {
+    isStartAirtime = false;
+    if (InGameUIHandler* hud = InGameUIHandler::Instance.Get()) hud->DisableAirTime();
+    return;
+  }
+  if (CheckForCollisionSounds) {
+    CheckForCollisionSounds = false;
+    // The persistent sound player (SoundsHandler) plays eEffectSoundSource::ArrowHit, the landing
+    // sound, here once it exists.
+  }
+}
+
+}  // namespace kickramp
