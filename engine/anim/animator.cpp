@@ -7,16 +7,21 @@
 
 namespace kr {
 
-void Animator::OnCreate() {
-  if (loaded_ || controller.Empty()) return;
+bool Animator::EnsureLoaded() {
+  if (loaded_) return true;
+  if (load_failed_ || controller.Empty()) return false;
   std::string error;
   AnimatorController c;
   if (!LoadAnimatorController(GetEngine().GetPaths().Content(controller.path), controller.path, c, error)) {
     Log().Error("Animator on " + GetObject().Path() + ": " + error);
-    return;
+    load_failed_ = true;
+    return false;
   }
   SetController(std::move(c));
+  return true;
 }
+
+void Animator::OnCreate() { EnsureLoaded(); }
 
 void Animator::SetController(AnimatorController c) {
   ctl_ = std::move(c);
@@ -29,7 +34,7 @@ void Animator::OnStart() {
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
-  if (!loaded_) return;  // the broken or missing controller was reported when the component was created
+  if (!EnsureLoaded()) return;  // a broken controller file is reported once
   if (!ctl_.Find(trigger)) {
     Log().Warning("Animator on " + GetObject().Path() + ": " + (controller.Empty() ? std::string("its controller") : controller.path) +
                   " has no animation \"" + trigger + "\"");

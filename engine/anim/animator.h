@@ -41,9 +41,11 @@ class Animator : public Component {
 
  private:
   void Begin(const ProceduralAnimation& a);
+  bool EnsureLoaded();
 
   AnimatorController ctl_;
   bool loaded_ = false;
+  bool load_failed_ = false;  // reported once
   std::vector<std::string> pending_;
   const ProceduralAnimation* current_ = nullptr;
   Pose start_;

@@ -135,7 +135,7 @@ void Dropdown::Show() {
 KR_REGISTER_COMPONENT(Dropdown) {
   t.Base<Selectable>();
   t.Field("options", &Dropdown::options);
-  t.Property("value", &Dropdown::Value, &Dropdown::SetValue);
+  t.Property("value", &Dropdown::Value, &Dropdown::SetValueField);
   t.Field("captionText", &Dropdown::captionText);
   t.Field("onValueChanged", &Dropdown::onValueChanged);
   t.Field("itemHeight", &Dropdown::itemHeight);

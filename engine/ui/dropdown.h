@@ -30,6 +30,11 @@ class Dropdown : public Selectable {
   // Clamped to the options; fires onValueChanged when the value changes.
   void SetValue(int v);
   void SetValueWithoutNotify(int v);
+  // The registered field: a scene file's value does not notify (nothing has started yet).
+  void SetValueField(int v) {
+    if (IsStarted()) SetValue(v);
+    else SetValueWithoutNotify(v);
+  }
   // The chosen option's text, or "" without options.
   std::string CaptionText() const;
   void RefreshShownValue();

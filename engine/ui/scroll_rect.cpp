@@ -116,7 +116,10 @@ float ScrollRect::HorizontalNormalizedPosition() const {
 
 void ScrollRect::SetHorizontalNormalizedPosition(float v) {
   UiRect view, cb;
-  if (!Bounds(view, cb) || !content) return;
+  if (!IsStarted() || !Bounds(view, cb)) {
+    pending_h_ = v;
+    return;
+  }
   float newMin = view.x - v * (cb.w - view.w);
   float delta = newMin - cb.x;
   if (std::fabs(delta) > 0.01f) {
@@ -135,7 +138,10 @@ float ScrollRect::VerticalNormalizedPosition() const {
 
 void ScrollRect::SetVerticalNormalizedPosition(float v) {
   UiRect view, cb;
-  if (!Bounds(view, cb) || !content) return;
+  if (!IsStarted() || !Bounds(view, cb)) {
+    pending_v_ = v;
+    return;
+  }
   float newMin = view.y - v * (cb.h - view.h);
   float delta = newMin - cb.y;
   if (std::fabs(delta) > 0.01f) {
@@ -143,6 +149,13 @@ void ScrollRect::SetVerticalNormalizedPosition(float v) {
     content->SetAnchoredPosition({p.x, p.y + delta});
     settled_ = false;
   }
+}
+
+void ScrollRect::OnStart() {
+  float h = pending_h_, v = pending_v_;
+  pending_h_ = pending_v_ = -1;
+  if (h >= 0) SetHorizontalNormalizedPosition(h);
+  if (v >= 0) SetVerticalNormalizedPosition(v);
 }
 
 void ScrollRect::OnBeginDrag(const PointerEvent& e) {

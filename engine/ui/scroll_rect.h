@@ -55,6 +55,7 @@ class ScrollRect : public UiComponent, public DragHandler {
   void OnDrag(const PointerEvent& e) override;
   void OnEndDrag(const PointerEvent& e) override;
   void OnScroll(const PointerEvent& e, Vec2 steps) override;
+  void OnStart() override;
   void OnLateFrame() override;
   void OnDeactivate() override;
 
@@ -65,6 +66,8 @@ class ScrollRect : public UiComponent, public DragHandler {
   void SetContentPosition(Vec2 anchored);
   Vec2 LocalPointer(Vec2 screen) const;
 
+  // Positions set before the content could be measured (scene files): applied when it starts.
+  float pending_h_ = -1, pending_v_ = -1;
   bool dragging_ = false;
   bool scrolled_ = false;  // the wheel moved it this frame
   Vec2 pointer_start_, content_start_;

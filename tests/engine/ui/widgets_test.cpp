@@ -215,5 +215,44 @@ TEST_F(DropdownTest, ClickingElsewhereClosesWithoutAChange) {
   EXPECT_FALSE(dd->IsExpanded());
 }
 
+// Values a scene file sets before the widgets have started (their content not yet measured, their
+// listeners not yet meant to hear) take effect when they start, silently.
+TEST(WidgetsBeforeStart, ValuesSetAtLoadApplyWhenTheyStart) {
+  test::UiWorld w;
+  Object* canvas = w.MakeCanvas();
+  canvas->SetActive(false);
+  Object* view = w.Element("Scroll", canvas, {0, 0}, {400, 300});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  auto* content = w.Element("Content", view, {0, 0}, {1200, 300}, false)->GetComponent<RectTransform>();
+  content->SetAnchorMin({0, 0.5f});
+  content->SetAnchorMax({0, 0.5f});
+  content->SetPivot({0, 0.5f});
+  scroll->content = content;
+  scroll->SetHorizontalNormalizedPosition(0.5f);
+
+  auto* dd = w.Element("Language", canvas, {0, -300}, {300, 60})->AddComponent<Dropdown>();
+  dd->options = {"a", "b", "c"};
+  int changes = 0;
+  dd->onValueChanged.AddListener([&] { ++changes; });
+  dd->SetValueField(2);
+
+  Object* strip = w.Element("Strip", canvas, {0, 300}, {1920, 300});
+  auto* swipe = strip->AddComponent<SwipeSelector>();
+  Object* items = w.Element("Items", strip, {0, 0}, {100, 100}, false);
+  for (int i = 0; i < 4; ++i) w.Element("Item", items, {0, 0}, {200, 200});
+  swipe->content = items->GetComponent<RectTransform>();
+  swipe->SetCurrentValue(3);
+
+  canvas->SetActive(true);
+  w.Frame();
+  EXPECT_NEAR(content->AnchoredPosition().x, -400, 1e-3);
+  EXPECT_EQ(dd->Value(), 2);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(swipe->CurrentValue(), 3);
+  EXPECT_NEAR(swipe->content->AnchoredPosition().x, -1200, 1e-3);
+  dd->SetValueField(0);  // once started, a write is a change like any other
+  EXPECT_EQ(changes, 1);
+}
+
 }  // namespace
 }  // namespace kr
