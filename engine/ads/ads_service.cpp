@@ -162,7 +162,7 @@ void AdsService::BeginFrame() { ReadPointer(); }
 
 void AdsService::ReadPointer() {
   took_.clear();
-  const auto* input = engine_.GetService<InputService>();
+  auto* input = engine_.GetService<InputService>();
   if (!input) return;
   const auto& actions = input->PointerActions();
   if (actions.empty()) return;
@@ -200,6 +200,9 @@ void AdsService::ReadPointer() {
         break;
     }
   }
+  // The interface acts only on actions nobody above it took.
+  for (std::size_t i = 0; i < took_.size(); ++i)
+    if (took_[i]) input->TakePointerAction(i);
 }
 
 void AdsService::Update() { sim_->Advance(); }

@@ -336,6 +336,22 @@ class TypeBuilder {
     return *this;
   }
 
+  // A const query (IsPlaying and the like).
+  template <class R>
+  TypeBuilder& Op(const std::string& name, R (T::*fn)() const) {
+    OpInfo o;
+    o.name = name;
+    o.arg = ArgKind::None;
+    o.hasResult = !std::is_void_v<R>;
+    o.call = [fn](Component& c, const Value&, Value& result, std::string&) {
+      if constexpr (std::is_void_v<R>) (static_cast<const T&>(c).*fn)();
+      else result = detail::ToValue((static_cast<const T&>(c).*fn)());
+      return true;
+    };
+    t_.ops.push_back(std::move(o));
+    return *this;
+  }
+
   template <class R, class A>
   TypeBuilder& Op(const std::string& name, R (T::*fn)(A)) {
     OpInfo o;
