@@ -27,8 +27,6 @@ class Animator : public Component {
   void SetTrigger(const std::string& trigger);
   void ResetTrigger(const std::string& trigger);  // drops a trigger that has not started yet
   bool IsPlaying() const { return current_ != nullptr; }
-  // The registry takes operations of non-const members only.
-  bool IsPlaying() { return current_ != nullptr; }
   // The trigger of the running animation, empty when none runs.
   std::string Playing() const { return current_ ? current_->name : std::string(); }
 

@@ -36,8 +36,6 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   bool IsPlaying() const;  // the clip (not one-shots) is playing and not paused
-  // The registry takes operations of non-const members only.
-  bool IsPlaying() { return static_cast<const AudioSource*>(this)->IsPlaying(); }
   // Fires `oneShot` once at volume * volumeScale, alongside whatever plays.
   void PlayOneShot(const AssetRef& oneShot, float volumeScale = 1);
   void PlayOneShotPath(const std::string& contentPath) { PlayOneShot(AssetRef{contentPath}); }

@@ -27,7 +27,7 @@ KR_REGISTER_COMPONENT(ParticleSystem) {
   t.Field("seed", &ParticleSystem::seed);
   t.Op("Play", &ParticleSystem::Play);
   t.Op("Stop", &ParticleSystem::Stop);
-  t.Op("IsPlaying", &ParticleSystem::IsPlayingOp);
+  t.Op("IsPlaying", &ParticleSystem::IsPlaying);
 }
 
 namespace {

@@ -36,8 +36,6 @@ class ParticleSystem : public Component {
   void Stop();
   // Emitting, or (non-looping) its last particles are still alive.
   bool IsPlaying() const;
-  // IsPlaying for the type registry, whose operations are non-const members.
-  bool IsPlayingOp() { return IsPlaying(); }
 
   struct Particle {
     Vec3 position;  // world
