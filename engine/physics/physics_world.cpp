@@ -59,15 +59,61 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 RayCallback::RayCallback(const btVector3& from, const btVector3& to, const RaycastOptions& o, const BodyRec* ignoreBody)
-    : ClosestRayResultCallback(from, to), mask(o.layerMask), hitTriggers(o.hitTriggers), ignore(ignoreBody) {}
+    : ClosestRayResultCallback(from, to), mask(o.layerMask), hitTriggers(o.hitTriggers), ignore(ignoreBody) {
+}
 
 bool RayCallback::needsCollision(btBroadphaseProxy* proxy) const {
   if (!(std::uint32_t(proxy->m_collisionFilterGroup) & mask)) return false;
-  const Entry* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  const Entry* e = EntryOf(o);
   if (!e) return false;
   if (e->trigger && !hitTriggers) return false;
   if (ignore && e->body == ignore) return false;
-  return true;
+  if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+  // Bullet's convex ray test is iterative and misses long thin boxes (a 1 km straight loses most of
+  // its wheel rays), so boxes get an exact slab test here and Bullet's own test is skipped. The
+  // callback is ours and not const; Bullet only hands it to us through a const hook.
+  const_cast<RayCallback*>(this)->TestBox(*o);
+  return false;
+}
+
+void RayCallback::TestBox(const btCollisionObject& o) {
+  const auto& box = static_cast<const btBoxShape&>(*o.getCollisionShape());
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  const btTransform& t = o.getWorldTransform();
+  const btVector3 from = t.invXform(m_rayFromWorld);
+  const btVector3 delta = t.invXform(m_rayToWorld) - from;
+  float enter = 0, leave = m_closestHitFraction;
+  int axis = -1;
+  float sign = 0;
+  for (int a = 0; a < 3; ++a) {
+    if (std::fabs(delta[a]) < 1e-12f) {
+      if (from[a] < -half[a] || from[a] > half[a]) return;
+      continue;
+    }
+    float t0 = (-half[a] - from[a]) / delta[a];
+    float t1 = (half[a] - from[a]) / delta[a];
+    float s = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = a;
+      sign = s;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return;
+  }
+  if (axis < 0) return;  // starts inside: a ray leaving a solid is no hit
+  btVector3 normal(0, 0, 0);
+  normal[axis] = sign;
+  m_closestHitFraction = enter;
+  m_collisionObject = &o;
+  m_hitNormalWorld = t.getBasis() * normal;
+  m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, enter);
+  childIndex = -1;
 }
 
 btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {

@@ -11,10 +11,14 @@ using namespace physics_internal;
 
 namespace {
 
-// A wheel pressed past full compression meets a bump stop this many times stiffer than its spring,
-// with this many times its damping, so loops and hard landings are carried on the wheels.
-constexpr float kBumpStiffness = 20.0f;
-constexpr float kBumpDamping = 2.0f;
+// A wheel pressed past full compression meets a bump stop: this fraction of the closing speed at the
+// contact is taken out per sub-step (no rebound), and the overlap is pushed out at up to kBumpPushOut
+// m/s. Less than a full stop, because each wheel acting alone on flat mesh facets would otherwise damp
+// the slight roll a car needs to follow a loop that drifts sideways.
+constexpr float kBumpCatch = 0.5f;
+constexpr float kBumpPushOut = 3.0f;
+// Fraction of the overlap removed per sub-step.
+constexpr float kBumpCorrection = 0.6f;
 
 // Suspension rays skip triggers and the chassis' own colliders.
 class RigRaycaster : public btVehicleRaycaster {
@@ -62,6 +66,9 @@ void RigRec::Attach(BodyRec& body) {
   if (attached || !world) return;
   attached = &body;
   body.rigs.push_back(this);
+  // A car rolling round a loop spins about an axis that is not one of its own; the gyroscopic term
+  // would precess that spin into a yaw the tyres cannot see (they hold velocity, not heading).
+  body.bt->setFlags(body.bt->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   raycaster = std::make_unique<RigRaycaster>(*this, world->world);
   btRaycastVehicle::btVehicleTuning tuning;
   vehicle = std::make_unique<btRaycastVehicle>(tuning, body.bt.get(), raycaster.get());
@@ -139,15 +146,19 @@ void RigRec::SubStep(btCollisionWorld*, btScalar dt) {
     const auto& ri = w.m_raycastInfo;
     float bump = 0;
     if (ri.m_isInContact) {
-      // Where the wheel centre would sit if nothing held it: past the hard point means the bump stop.
+      // Where the wheel centre would sit if nothing held it: past full compression is the bump stop.
       const float free = (ri.m_contactPointWS - ri.m_hardPointWS).dot(ri.m_wheelDirectionWS) - w.m_wheelsRadius;
       const float minLength = w.getSuspensionRestLength() - w.m_maxSuspensionTravelCm * 0.01f;
       if (free < minLength) {
+        const btVector3& n = ri.m_contactNormalWS;
         const btVector3 rel = ri.m_contactPointWS - bt.getCenterOfMassPosition();
-        const float closing = bt.getVelocityInLocalPoint(rel).dot(ri.m_contactNormalWS);
-        bump = kBumpStiffness * setups[k].spring * (minLength - free) - kBumpDamping * setups[k].damper * closing;
-        if (bump > 0) bt.applyImpulse(ri.m_contactNormalWS * (bump * dt), rel);
-        else bump = 0;
+        const float closing = bt.getVelocityInLocalPoint(rel).dot(n);
+        const float target = std::min(kBumpPushOut, (minLength - free) * kBumpCorrection / dt);
+        const float impulse = (target - kBumpCatch * closing) / bt.computeImpulseDenominator(ri.m_contactPointWS, n);
+        if (impulse > 0) {
+          bt.applyImpulse(n * impulse, rel);
+          bump = impulse / dt;
+        }
       }
     }
     st.grounded = ri.m_isInContact;
