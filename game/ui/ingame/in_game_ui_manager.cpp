@@ -57,6 +57,7 @@ KR_REGISTER_COMPONENT(InGameUiManager) {
   t.Op("ShowBluePrint", &InGameUiManager::ShowBluePrint);
   t.Op("ShowCoins", &InGameUiManager::ShowCoins);
   t.Op("HideCoins", &InGameUiManager::HideCoins);
+  t.Op("ClosePage", &InGameUiManager::ClosePage);
 }
 
 void InGameUiManager::OnStart() {

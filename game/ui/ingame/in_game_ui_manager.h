@@ -54,6 +54,8 @@ class InGameUiManager : public InGameUiRoot {
   void CloseHelp();
   void CloseControlSelectionPage();
   void HideCoins();
+  // A page's own close button (the resume offer's way out hides it before the run fails).
+  void ClosePage(int index) { ShowPage(index, false); }
 
   kr::Object* SelectedVehicle() const { return obj_SelectedVehicle.Get(); }
 
