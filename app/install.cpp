@@ -1,5 +1,7 @@
 #include "app/install.h"
 
+#include <algorithm>
+
 #include "engine/ads/ads_service.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio/sdl_mixer_backend.h"
@@ -9,12 +11,14 @@
 #include "engine/host/notification_scheduler.h"
 #include "engine/input/input_service.h"
 #include "engine/net/net.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_service.h"
+#include "engine/vehicle/drive_settings.h"
 #include "engine/video/video.h"
 
 namespace kr {
@@ -35,6 +39,27 @@ bool InstallServices(Engine& engine, const AppOptions& options) {
   // --- net (BeginFrame: delivers finished requests) ---
   engine.AddService(std::make_unique<Net>(engine.GetSettings(), engine.Log()));
   // --- physics (PhysicsStep) ---
+  // The world steps after every OnPhysicsStep (physics.substeps splits each 0.02 s step, default 2).
+  // Vehicles read the keyboard and gamepad through the input service: Up/W or the stick forward is
+  // the throttle, Down/S the brake (held at a standstill it reverses), Left/Right steer, Space is the
+  // handbrake; tilt is the accelerometer or its keyboard stand-in.
+  engine.AddService(std::make_unique<PhysicsWorld>(engine));
+  {
+    auto* drive = engine.AddService(std::make_unique<DriveSettings>(engine.GetSettings()));
+    struct KeyboardDrive : DriveInputSource {
+      explicit KeyboardDrive(const InputService& in) : input(in) {}
+      void Read(DriveInput& out) override {
+        const float v = input.GetAxis("Vertical");
+        out.throttle = v > 0 ? v : 0;
+        out.brake = v < 0 ? -v : 0;
+        out.steer = input.GetAxis("Horizontal");
+        out.handbrake = input.GetKey(Key::Space);
+        out.tilt = std::clamp(input.Acceleration().x, -1.0f, 1.0f);
+      }
+      const InputService& input;
+    };
+    if (const InputService* input = engine.GetService<InputService>()) drive->SetSource(std::make_unique<KeyboardDrive>(*input));
+  }
   // --- tween (Update) ---
   engine.AddService(std::make_unique<TweenService>(engine));
   // --- audio ---
