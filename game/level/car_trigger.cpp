@@ -5,12 +5,17 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/physics/collider.h"
+#include "game/audio/sound_manager.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_manager.h"
 #include "game/level/parking.h"
 #include "game/level/surprise_box.h"
 
 namespace kickramp {
+
+namespace {
+constexpr int kCheckpointSound = 0;  // effect of the scene's sound manager
+}
 
 void CarTrigger::OnTriggerEnter(kr::Collider& other) {
   kr::Object& o = other.GetObject();
@@ -31,7 +36,7 @@ void CarTrigger::OnTriggerEnter(kr::Collider& other) {
       Log().Info("checkPoint " + std::to_string(next));
       // Each checkpoint counts once.
       GetEngine().Destroy(&GetObject());
-      // The scene's sound manager plays effect 0 here once it exists.
+      if (SoundManager* sm = SoundManager::_instance.Get()) sm->PlaySound(kCheckpointSound);
       break;
     }
     case triggerType::lfTrigger:

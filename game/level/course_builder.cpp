@@ -223,7 +223,7 @@ void CourseBuilder::Build(const Course& c, const CourseLayout& layout) {
   Object& self = GetObject();
   if (self.Position() != Vec3::Zero())
     Log().Warning("CourseBuilder: " + self.Path() + " is not at the origin; checkpoints are placed in world space");
-  root_ = e.CreateObject("Course", &self);
+  root_ = e.CreateObject("Pieces", &self);
   Object* spawns = e.CreateObject("CheckPoints", &self);
   checkpoints_.assign(static_cast<std::size_t>(layout.checkpointCount), nullptr);
   routes_.clear();

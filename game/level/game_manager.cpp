@@ -2,15 +2,19 @@
 
 #include <sstream>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/prefs/prefs.h"
+#include "game/audio/sound_manager.h"
 #include "game/camera/camera_smooth_follow.h"
 #include "game/level/in_game_ui_root.h"
 #include "game/level/level_manager.h"
 #include "game/state/loading.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
+#include "game/vehicle/vehicle_controller.h"
 
 namespace kickramp {
 
@@ -18,13 +22,29 @@ namespace {
 constexpr double kCrashGuardSeconds = 3.0;
 constexpr double kSideWarningSeconds = 3.0;
 constexpr float kFullHealth = 3.0f;
+// Music tracks of the scene's sound manager.
+constexpr int kDrivingMusic = 0;
+constexpr int kCompletionMusic = 1;
+constexpr int kFailureMusic = 2;
+
+// The level controller plays and stops the music sources itself, whatever the stored music switch.
+kr::AudioSource* Track(SoundManager& sm, int i) {
+  return i < static_cast<int>(sm.bgMusic.size()) ? sm.bgMusic[static_cast<std::size_t>(i)].Get() : nullptr;
+}
+void StopTrack(SoundManager& sm, int i) {
+  if (kr::AudioSource* a = Track(sm, i)) a->Stop();
+}
+void PlayTrack(SoundManager& sm, int i) {
+  if (kr::AudioSource* a = Track(sm, i)) a->Play();
+}
 }  // namespace
 
 void GameManager::OnStart() {
   kr::Engine& e = GetEngine();
-  // The object tagged "Player" stands for the vehicle's controller object until the player vehicle
-  // component exists; both name the same object in every scene.
-  player = e.FindWithTag("Player");
+  // A scene driven by the plain test vehicle has no VehicleController: its body tagged "Player"
+  // is the player then.
+  if (VehicleController* vc = e.FindFirst<VehicleController>()) player = &vc->GetObject();
+  else player = e.FindWithTag("Player");
   _instance = this;
   obj_levelPoints = e.FindByName("LevelCameraPoints", true);
   ui_ = InGameUiRoot::FindIn(e);
@@ -65,7 +85,7 @@ void GameManager::DisableSideWarningObj() {
 
 void GameManager::CallReview() {
   if (isLevelComplete || isLevelFailed) return;
-  // The scene's sound manager stops the driving music (track 0) here once it exists.
+  if (SoundManager* sm = SoundManager::_instance.Get()) StopTrack(*sm, kDrivingMusic);
   InGameUiRoot* ui = Ui();
   if (ui) ui->ShowHud(false);
   isReviewShowing = true;
@@ -75,7 +95,10 @@ void GameManager::CallReview() {
 
 void GameManager::LevelFailedCall() {
   if (isLevelComplete || !isReviewShowing) return;
-  // The scene's sound manager stops track 0 and plays the failure music (track 2) here once it exists.
+  if (SoundManager* sm = SoundManager::_instance.Get()) {
+    StopTrack(*sm, kDrivingMusic);
+    PlayTrack(*sm, kFailureMusic);
+  }
   InGameUiRoot* ui = Ui();
   if (ui) ui->ShowHud(false);
   isLevelFailed = true;
@@ -85,8 +108,13 @@ void GameManager::LevelFailedCall() {
 
 void GameManager::LevelCompleteCall() {
   if (isLevelFailed || isReviewShowing) return;
-  // With the scene's sound manager present, the vehicle's body is frozen where it is and the
-  // completion music (track 1) replaces track 0; both wait for that manager to exist.
+  // The vehicle freezes where it is only in a scene with its sound manager, as the music does.
+  if (SoundManager* sm = SoundManager::_instance.Get()) {
+    if (kr::Object* p = player.Get())
+      if (auto* body = p->GetComponent<kr::RigidBody>()) body->SetKinematic(true);
+    StopTrack(*sm, kDrivingMusic);
+    PlayTrack(*sm, kCompletionMusic);
+  }
   kr::Prefs& prefs = PlayerPrefs(GetEngine());
   int selected = keys::SelectedLevel.Get(prefs);
   int unlocked = keys::UnlockedLevels.Get(prefs);

@@ -18,8 +18,21 @@ void InGameUiRoot::ShowHud(bool show) const {
   if (kr::Object* h = HudObject()) h->SetActive(show);
 }
 
-InGameUiRoot* InGameUiRoot::FindIn(kr::Engine& engine) { return engine.FindFirst<InGameUiRoot>(true); }
+bool InGameUiRoot::HudVisible() const {
+  kr::Object* h = HudObject();
+  return h && h->ActiveInHierarchy();
+}
 
-KR_REGISTER_COMPONENT(InGameUiRoot) { t.Abstract(); }
+InGameUiRoot* InGameUiRoot::FindIn(kr::Engine& engine) {
+  if (InGameUiRoot* active = engine.FindFirst<InGameUiRoot>(false)) return active;
+  return engine.FindFirst<InGameUiRoot>(true);
+}
+
+// Scripts and tests read the pages through the root, whichever root the scene carries.
+KR_REGISTER_COMPONENT(InGameUiRoot) {
+  t.Abstract();
+  t.Op("PageVisible", static_cast<bool (InGameUiRoot::*)(int)>(&InGameUiRoot::PageVisible));
+  t.Op("HudVisible", &InGameUiRoot::HudVisible);
+}
 
 }  // namespace kickramp

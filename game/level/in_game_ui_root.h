@@ -48,9 +48,14 @@ class InGameUiRoot : public kr::Component {
   // Shows or hides a page or the HUD; missing ones are skipped.
   void ShowPage(int index, bool show) const;
   bool PageVisible(int index) const;
+  // The same for the registry, which takes operations with an argument on non-const members only.
+  bool PageVisible(int index) { return static_cast<const InGameUiRoot&>(*this).PageVisible(index); }
   void ShowHud(bool show) const;
 
-  // The first interface root of the loaded scenes, active or not; null when the scene has none.
+  bool HudVisible() const;
+
+  // The interface root of the loaded scenes: the first active one, else the first inactive one;
+  // null when the scene has none.
   static InGameUiRoot* FindIn(kr::Engine& engine);
 };
 

@@ -56,6 +56,7 @@ void PlainInGameUi::ShowCoins() {
 
 void PlainInGameUi::HideBluePrint() { ShowPage(kBluePrintPage, false); }
 void PlainInGameUi::HideCoins() { ShowPage(kLuckyCoinsPage, false); }
+void PlainInGameUi::ClosePage(int index) { ShowPage(index, false); }
 
 KR_REGISTER_COMPONENT(PlainInGameUi) {
   t.Base<InGameUiRoot>();
@@ -65,6 +66,7 @@ KR_REGISTER_COMPONENT(PlainInGameUi) {
   t.Field("parkingBar", &PlainInGameUi::parkingBar);
   t.Op("HideBluePrint", &PlainInGameUi::HideBluePrint);
   t.Op("HideCoins", &PlainInGameUi::HideCoins);
+  t.Op("ClosePage", &PlainInGameUi::ClosePage);
 }
 
 }  // namespace kickramp

@@ -37,6 +37,8 @@ class PlainInGameUi : public InGameUiRoot {
 
   void HideBluePrint();
   void HideCoins();
+  // A page's own close button (the resume offer's way out hides it before the run fails).
+  void ClosePage(int index);
 };
 
 }  // namespace kickramp

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "game/audio/sound_manager.h"
 #include "game/level/in_game_ui_root.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
@@ -12,6 +13,7 @@ namespace kickramp {
 namespace {
 constexpr double kRemoveAfterSeconds = 1.0;
 constexpr int kLuckyVehicle = 1;  // vehicle 1 of the carousel
+constexpr int kBoxSound = 1;      // effect of the scene's sound manager
 }  // namespace
 
 void SurpriseBox::OnStart() {
@@ -41,7 +43,7 @@ void SurpriseBox::CollectBox() {
   }
   if (kr::Object* b = box.Get()) b->SetActive(false);
   if (kr::Object* p = objectParticle.Get()) p->SetActive(true);
-  // The scene's sound manager plays effect 1 here once it exists.
+  if (SoundManager* sm = SoundManager::_instance.Get()) sm->PlaySound(kBoxSound);
   e.Destroy(&GetObject(), kRemoveAfterSeconds);
 }
 

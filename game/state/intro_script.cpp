@@ -5,12 +5,17 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/tween/tween_service.h"
 #include "engine/vehicle/vehicle_physics_controller.h"
+#include "game/camera/camera_smooth_follow.h"
+#include "game/vehicle/vehicle_controller.h"
 
 namespace kickramp {
 
 namespace {
 constexpr double kDriveInSeconds = 5.0;
 constexpr float kRotatorDegreesPerSecond = 1000.0f;
+// The follow camera's view once the car is live, metres.
+constexpr float kCameraDistance = 10.0f;
+constexpr float kCameraHeight = 6.0f;
 }  // namespace
 
 void IntroScript::OnStart() {
@@ -41,8 +46,12 @@ void IntroScript::OnReachingPoint() {
     body->SetUseGravity(true);
   }
   if (auto* controller = c->GetComponent<kr::VehiclePhysicsController>()) controller->canControl = true;
-  // The player vehicle's follow camera takes the car as its target here, tweening to distance 10
-  // and height 6, once the follow camera exists.
+  if (auto* vehicle = c->GetComponent<VehicleController>())
+    if (CameraSmoothFollow* cam = vehicle->_camScript.Get()) {
+      cam->ChangeTarget(c);
+      cam->UpdateCameraDistanceVal(kCameraDistance);
+      cam->UpdateCameraHeightVal(kCameraHeight);
+    }
 }
 
 KR_REGISTER_COMPONENT(IntroScript) {

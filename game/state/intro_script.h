@@ -1,7 +1,8 @@
 // IntroScript: the drive-in at the start of a level. Its object (carrying the dummy car) moves to
 // world z = 0 over 5 s, linearly, while `objRotator` (the dummy's wheels) spins at 1000 degrees per
 // second about its local y axis; on arrival the real car takes over where it stands: shown, detached
-// from its parent, under physics and under the player's control.
+// from its parent, under physics and under the player's control, with its follow camera on it at
+// distance 10 and height 6.
 #pragma once
 
 #include "engine/core/component.h"

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_service.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/silent_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -287,6 +290,44 @@ TEST_F(LevelSession, ASavePointBecomesTheVehicleHoldersSavepoint) {
   EXPECT_FALSE(holder->Savepoint);
   DriveTo({0, 0, 80});
   EXPECT_EQ(holder->Savepoint.Get(), save);
+}
+
+// The game scene's sound manager (templates/audio/sound_manager.json) is there.
+class WithSoundManager : public LevelSession {
+ protected:
+  void SetUp() override {
+    LevelManager::currentCheckPoint = 0;
+    w.E().AddService(std::make_unique<kr::AudioService>(w.E(), std::make_unique<kr::SilentAudioBackend>()));
+    w.E().Instantiate("templates/audio/sound_manager.json");
+    Build();
+  }
+  kr::AudioSource* Music(const char* name) { return w.E().Find(name)->GetComponent<kr::AudioSource>(); }
+};
+
+TEST_F(WithSoundManager, CompletionFreezesTheVehicleAndPlaysTheCompletionMusic) {
+  Music("Music")->Play();
+  car->GetComponent<kr::RigidBody>()->SetKinematic(false);
+  gm->LevelCompleteCall();
+  EXPECT_TRUE(car->GetComponent<kr::RigidBody>()->IsKinematic()) << "the vehicle freezes where it is";
+  EXPECT_FALSE(Music("Music")->IsPlaying());
+  EXPECT_TRUE(Music("LevelCompleteMusic")->IsPlaying());
+  EXPECT_FALSE(Music("LevelFailedMusic")->IsPlaying());
+}
+
+TEST_F(WithSoundManager, TheResumeOfferStopsTheMusicAndFailurePlaysItsOwn) {
+  Music("Music")->Play();
+  gm->CallReview();
+  EXPECT_FALSE(Music("Music")->IsPlaying());
+  EXPECT_FALSE(Music("LevelFailedMusic")->IsPlaying());
+  gm->LevelFailedCall();
+  EXPECT_TRUE(Music("LevelFailedMusic")->IsPlaying());
+}
+
+TEST_F(LevelSession, WithoutASoundManagerCompletionLeavesTheVehicleFree) {
+  car->GetComponent<kr::RigidBody>()->SetKinematic(false);
+  gm->LevelCompleteCall();
+  EXPECT_TRUE(gm->IsLevelComplete());
+  EXPECT_FALSE(car->GetComponent<kr::RigidBody>()->IsKinematic());
 }
 
 // The real bay of the course templates.
