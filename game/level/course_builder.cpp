@@ -8,9 +8,12 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/waypoint_mover.h"
+#include "game/level/car_collision.h"
 #include "game/level/car_trigger.h"
+#include "game/level/character_ragdoll.h"
 #include "game/level/course_layout.h"
 #include "game/level/game_manager.h"
+#include "game/level/helicopter_controller.h"
 #include "game/level/level_manager.h"
 #include "game/level/parking.h"
 #include "game/level/reset_car_pos.h"
@@ -59,6 +62,13 @@ kr::BoxCollider* AddBox(Object& o, Vec3 size, bool trigger) {
 }
 
 void AddCarTrigger(Object& o, CarTrigger::triggerType type) { o.AddComponent<CarTrigger>()->_triggerType = type; }
+
+// How a solid part reacts to the vehicle: the road is driven on, a side rail warns, a wall costs health.
+CarCollision::collisionType CrashType(const Part& p) {
+  if (p.kind == PartKind::Road) return CarCollision::collisionType::hitRoad;
+  if (p.name == "RailLeft" || p.name == "RailRight") return CarCollision::collisionType::hitSideGround;
+  return CarCollision::collisionType::hitCollider;
+}
 
 }  // namespace
 
@@ -125,6 +135,7 @@ Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) 
       mr->SetSize(p.size);
       mr->SetStatic(true);
       AddBox(*o, p.size, false);
+      o->AddComponent<CarCollision>()->_collisionType = CrashType(p);
       return o;
     }
     case PartKind::Zone:
@@ -174,7 +185,12 @@ Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) 
       return o;
     case PartKind::Pedestrian:
       o = e.Instantiate("templates/course/pedestrian.json", p.position, p.rotation, parent);
-      if (o) o->SetName(p.name);
+      if (!o) return nullptr;
+      o->SetName(p.name);
+      if (auto* who = o->GetComponentInChildren<CharacterRagdoll>(true)) {
+        who->isMale = p.flag;
+        who->isFemale = !p.flag;
+      }
       return o;
     case PartKind::Waypoint: {
       while (routes_.size() <= static_cast<std::size_t>(p.number)) {
@@ -208,12 +224,17 @@ Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) 
         zone->SetPosition(p.position - Vec3::Up() * (p.size.y - 4));
         zone->SetRotation(p.rotation * kr::Quat::Euler({0, -90, 0}));
         if (auto* box = zone->GetComponent<kr::BoxCollider>()) box->SetSize({p.size.x, 8, p.size.z});
-        if (!p.flag) zone->SetActive(false);
+      }
+      if (auto* heli = o->GetComponent<HelicopterController>()) {
+        heli->isMoveable = p.flag;
+        helicopter_ = heli;
       }
       return o;
     }
     case PartKind::HelicopterMovePoint:
-      return place(e.CreateObject(p.name, parent));
+      o = place(e.CreateObject(p.name, parent));
+      if (HelicopterController* heli = helicopter_.Get()) heli->obj_MovePoint = o;
+      return o;
   }
   return nullptr;
 }

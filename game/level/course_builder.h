@@ -30,6 +30,7 @@ namespace kickramp {
 
 struct CourseLayout;
 struct Part;
+class HelicopterController;
 
 class CourseBuilder : public kr::Component {
  public:
@@ -57,6 +58,7 @@ class CourseBuilder : public kr::Component {
   kr::Ref<kr::Object> root_;
   std::vector<kr::Ref<kr::Object>> checkpoints_;
   std::vector<kr::Ref<kr::Object>> routes_;
+  kr::Ref<HelicopterController> helicopter_;  // the last one built, which its move point follows
 };
 
 }  // namespace kickramp
