@@ -11,6 +11,8 @@
 // reports a broken course file with the scene, object and field that name it. Building happens when
 // the component is created, before any component of the scene starts: LevelManager gets the
 // checkpoints and the level score, GameManager the start health, each bay's Parking its parkingTime.
+// Solid parts carry their crash reaction (road, side rail or wall). The objects go under the
+// builder's object: "Pieces" (a group per piece, "03 ramp") and "CheckPoints" ("CheckPoint 0" ...).
 // The builder's object stays at the origin: the checkpoints' local poses are world poses.
 #pragma once
 
