@@ -194,7 +194,7 @@ void VehiclePhysicsController::OnPhysicsStep() {
   }
   if (braking > 0 && drive > 0) drive = 0;
 
-  PowertrainTuning t;
+  PowertrainTuning& t = tuning_;
   t.topSpeed = topSpeed;
   t.minRpm = minRpm;
   t.maxRpm = maxRpm;

@@ -141,6 +141,7 @@ class VehiclePhysicsController : public Component {
   std::unique_ptr<RaycastVehicle> rig_;
   std::vector<WheelSlot> wheels_;
   Powertrain powertrain_;
+  PowertrainTuning tuning_;  // the fields above, gathered each step (the curve's storage is reused)
   Ref<VehicleControlButtons> touch_controls_;
   float steer_state_ = 0;   // smoothed steering, -1..1
   float steer_angle_ = 0;   // radians at the front wheels, positive to the right

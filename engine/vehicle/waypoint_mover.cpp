@@ -6,16 +6,21 @@
 
 namespace kr {
 
-std::vector<Object*> WaypointMover::Points() const {
-  std::vector<Object*> out;
+void WaypointMover::CollectPoints(std::vector<Object*>& out) const {
+  out.clear();
   if (!waypoints.empty()) {
     for (const auto& w : waypoints)
       if (Object* o = w.Get()) out.push_back(o);
-    return out;
+    return;
   }
   if (Object* r = route.Get())
     for (std::size_t i = 0; i < r->ChildCount(); ++i)
       if (!r->Child(i)->IsDestroyed()) out.push_back(r->Child(i));
+}
+
+std::vector<Object*> WaypointMover::Points() const {
+  std::vector<Object*> out;
+  CollectPoints(out);
   return out;
 }
 
@@ -32,7 +37,8 @@ void WaypointMover::OnPhysicsStep() {
   if (!moving_) return;
   RigidBody* body = GetComponent<RigidBody>();
   if (body && body->InWorld() && !body->IsKinematic()) return;  // a wreck is the simulation's now
-  const std::vector<Object*> points = Points();
+  CollectPoints(scratch_);
+  const std::vector<Object*>& points = scratch_;
   if (points.empty()) return;
   Object& self = GetObject();
   Vec3 pos = self.Position();

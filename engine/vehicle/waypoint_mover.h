@@ -39,8 +39,11 @@ class WaypointMover : public Component {
   void OnPhysicsStep() override;
 
  private:
+  void CollectPoints(std::vector<Object*>& out) const;
+
   bool moving_ = false;
   int target_ = 0;
+  std::vector<Object*> scratch_;  // this step's points; kept to reuse its storage
 };
 
 }  // namespace kr
