@@ -113,6 +113,87 @@ int VecToString(lua_State* L) {
   return 1;
 }
 
+// Arithmetic on Vec2 and Vec3: a + b, a - b, -a, a * s, s * a, a / s, and the methods
+// a:Length(), a:Normalized(), a:Dot(b).
+bool ReadAny(lua_State* L, int idx, Vec3& out, bool& two) {
+  two = false;
+  if (!lua_istable(L, idx)) return false;
+  if (lua_getmetatable(L, idx)) {
+    luaL_getmetatable(L, kVec2Meta);
+    two = lua_rawequal(L, -1, -2);
+    lua_pop(L, 2);
+  }
+  if (two) {
+    Vec2 v;
+    if (!ReadVec2(L, idx, v)) return false;
+    out = Vec3(v.x, v.y, 0);
+    return true;
+  }
+  return ReadVec3(L, idx, out);
+}
+
+void PushLike(lua_State* L, Vec3 v, bool two) {
+  if (two) PushVec2(L, Vec2(v.x, v.y));
+  else PushVec3(L, v);
+}
+
+int VecArith(lua_State* L, char op) {
+  Vec3 a, b;
+  bool twoA = false, twoB = false;
+  bool va = ReadAny(L, 1, a, twoA), vb = ReadAny(L, 2, b, twoB);
+  if ((op == '+' || op == '-') && va && vb && twoA == twoB) {
+    PushLike(L, op == '+' ? a + b : a - b, twoA);
+    return 1;
+  }
+  if (op == '*' && va && lua_type(L, 2) == LUA_TNUMBER) {
+    PushLike(L, a * float(lua_tonumber(L, 2)), twoA);
+    return 1;
+  }
+  if (op == '*' && vb && lua_type(L, 1) == LUA_TNUMBER) {
+    PushLike(L, b * float(lua_tonumber(L, 1)), twoB);
+    return 1;
+  }
+  if (op == '/' && va && lua_type(L, 2) == LUA_TNUMBER) {
+    PushLike(L, a / float(lua_tonumber(L, 2)), twoA);
+    return 1;
+  }
+  return luaL_error(L, "cannot compute %s %c %s (vectors add to vectors of their kind and scale by numbers)",
+                    luaL_typename(L, 1), op, luaL_typename(L, 2));
+}
+
+int VecAdd(lua_State* L) { return VecArith(L, '+'); }
+int VecSub(lua_State* L) { return VecArith(L, '-'); }
+int VecMul(lua_State* L) { return VecArith(L, '*'); }
+int VecDiv(lua_State* L) { return VecArith(L, '/'); }
+int VecUnm(lua_State* L) {
+  Vec3 a;
+  bool two = false;
+  if (!ReadAny(L, 1, a, two)) return luaL_error(L, "cannot negate %s", luaL_typename(L, 1));
+  PushLike(L, -a, two);
+  return 1;
+}
+int VecLength(lua_State* L) {
+  Vec3 a;
+  bool two = false;
+  if (!ReadAny(L, 1, a, two)) return luaL_error(L, "Length of %s", luaL_typename(L, 1));
+  lua_pushnumber(L, a.Length());
+  return 1;
+}
+int VecNormalized(lua_State* L) {
+  Vec3 a;
+  bool two = false;
+  if (!ReadAny(L, 1, a, two)) return luaL_error(L, "Normalized of %s", luaL_typename(L, 1));
+  PushLike(L, a.Normalized(), two);
+  return 1;
+}
+int VecDot(lua_State* L) {
+  Vec3 a, b;
+  bool twoA = false, twoB = false;
+  if (!ReadAny(L, 1, a, twoA) || !ReadAny(L, 2, b, twoB)) return luaL_error(L, "Dot takes two vectors");
+  lua_pushnumber(L, Dot(a, b));
+  return 1;
+}
+
 int NewVec2(lua_State* L) {
   PushVec2(L, Vec2(float(luaL_optnumber(L, 1, 0)), float(luaL_optnumber(L, 2, 0))));
   return 1;
@@ -154,6 +235,15 @@ void OpenValueTypes(lua_State* L) {
     lua_setfield(L, -2, "__eq");
     lua_pushcfunction(L, VecToString);
     lua_setfield(L, -2, "__tostring");
+    if (m == kVec2Meta || m == kVec3Meta) {
+      static const luaL_Reg kOps[] = {{"__add", VecAdd}, {"__sub", VecSub}, {"__mul", VecMul},
+                                      {"__div", VecDiv}, {"__unm", VecUnm}, {nullptr, nullptr}};
+      luaL_setfuncs(L, kOps, 0);
+      static const luaL_Reg kMethods[] = {
+          {"Length", VecLength}, {"Normalized", VecNormalized}, {"Dot", VecDot}, {nullptr, nullptr}};
+      luaL_newlib(L, kMethods);
+      lua_setfield(L, -2, "__index");
+    }
     lua_pop(L, 1);
   }
   lua_register(L, "Vec2", NewVec2);

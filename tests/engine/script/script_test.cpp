@@ -220,6 +220,27 @@ TEST_F(ScriptTest, ReadsAndWritesRegisteredFieldsByTheirOwnNames) {
   EXPECT_EQ(probe->steps, (std::vector<int>{4, 5, 6}));
 }
 
+TEST_F(ScriptTest, VectorsComputeAndCompareByValue) {
+  ScriptResult r = w.Run(R"(
+    local a, b = Vec3(1, 2, 3), Vec3(4, 6, 3)
+    CheckEq(b - a, Vec3(3, 4, 0))
+    CheckEq(a + b, Vec3(5, 8, 6))
+    CheckEq(2 * a, a * 2)
+    CheckEq(-a / 1, Vec3(-1, -2, -3))
+    CheckNear((b - a):Length(), 5)
+    CheckNear(Vec3(0, 0, 9):Normalized(), Vec3(0, 0, 1))
+    CheckEq(a:Dot(b), 25)
+    CheckEq(Vec2(1, 1) + Vec2(2, 0), Vec2(3, 1))
+    CheckEq(Find('Panel').Position - Vec3(1, 2, 3), Vec3(0, 0, 0))
+    CheckNe(Vec3(1, 2, 3), Vec3(1, 2, 3.5))
+    CheckEq(tostring(a), '(1, 2, 3)')
+  )");
+  EXPECT_EQ(r.exitCode, 0) << r.message;
+  r = w.Run("local x = Vec3(1, 2, 3) + Vec2(1, 1)");
+  EXPECT_EQ(r.exitCode, kScriptBroken);
+  EXPECT_NE(r.message.find("vectors add to vectors of their kind"), std::string::npos) << r.message;
+}
+
 TEST_F(ScriptTest, CallsRegisteredOperations) {
   ScriptResult r = w.Run(R"(
     local p = FindComponent('ScriptProbe')
