@@ -41,8 +41,8 @@ void PlayTrack(SoundManager& sm, int i) {
 
 void GameManager::OnStart() {
   kr::Engine& e = GetEngine();
-  // A scene driven by the plain test vehicle has no VehicleController: its body tagged "Player"
-  // is the player then.
+  // Without a VehicleController (a course tried with a bare body) the body tagged "Player" is the
+  // player.
   if (VehicleController* vc = e.FindFirst<VehicleController>()) player = &vc->GetObject();
   else player = e.FindWithTag("Player");
   _instance = this;
