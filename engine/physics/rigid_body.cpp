@@ -12,6 +12,13 @@ namespace {
 
 btRigidBody* Live(physics_internal::BodyRec* rec) { return rec && !rec->pending ? rec->bt.get() : nullptr; }
 
+// A body added this frame is placed at the next step; a push given right away (a prop that gets a
+// body when it is hit, then is shoved) places it now so the push is not lost.
+btRigidBody* Placed(PhysicsWorld* world, physics_internal::BodyRec*& rec) {
+  if (world && rec && rec->pending) world->Internal().Flush();
+  return Live(rec);
+}
+
 }  // namespace
 
 RigidBody::RigidBody() = default;
@@ -153,7 +160,7 @@ Vec3 RigidBody::Position() const { return GetObject().Position(); }
 Quat RigidBody::Rotation() const { return GetObject().Rotation(); }
 
 void RigidBody::AddForce(Vec3 f, ForceMode mode) {
-  btRigidBody* bt = Live(rec_);
+  btRigidBody* bt = Placed(world_, rec_);
   if (!bt || kinematic_) return;
   btVector3 v = ToBt(f);
   switch (mode) {
@@ -166,7 +173,7 @@ void RigidBody::AddForce(Vec3 f, ForceMode mode) {
 }
 
 void RigidBody::AddForceAtPosition(Vec3 f, Vec3 point, ForceMode mode) {
-  btRigidBody* bt = Live(rec_);
+  btRigidBody* bt = Placed(world_, rec_);
   if (!bt || kinematic_) return;
   btVector3 v = ToBt(f);
   btVector3 rel = ToBt(point) - bt->getCenterOfMassPosition();
@@ -180,7 +187,7 @@ void RigidBody::AddForceAtPosition(Vec3 f, Vec3 point, ForceMode mode) {
 }
 
 void RigidBody::AddTorque(Vec3 t, ForceMode mode) {
-  btRigidBody* bt = Live(rec_);
+  btRigidBody* bt = Placed(world_, rec_);
   if (!bt || kinematic_) return;
   btVector3 v = ToBt(t);
   switch (mode) {

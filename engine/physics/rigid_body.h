@@ -13,7 +13,8 @@
 //
 // The centre of mass is `centerOfMass` in the object's local frame (not computed from the colliders).
 // Forces (ForceMode::Force, Acceleration) act over the next physics step; impulses and velocity
-// changes act at once. A body without colliders falls under gravity and touches nothing.
+// changes act at once, also on a body added this very frame. A body without colliders falls under
+// gravity and touches nothing.
 //
 // The Bullet body exists while the component is active in a world; reads before that return the
 // values set so far (velocity zero unless set).

@@ -20,7 +20,7 @@ class WheelCollider : public Component {
   Vec3 center;                       // local offset of the suspension top
   float suspensionSpring = 35000;    // N/m
   float suspensionDamper = 4500;     // N·s/m
-  float grip = 2.0f;                 // ratio of traction force to wheel load before the tyre slides
+  float grip = 2.0f;                 // sideways traction as a multiple of the wheel load (twice that driving and braking)
 
   // The suspension top in world coordinates.
   Vec3 WorldPosition() const;

@@ -4,13 +4,18 @@
 //
 // Units and the meaning of the tuning values (the numbers designers and course zones write):
 //  - topSpeed km/h, typically 200 to 500; minRpm and maxRpm, typically 2000 and 10000;
-//  - engineTorque N m at the driven axle in top gear (about 6000); lower gears multiply it;
+//  - engineTorque N m, the engine's peak (about 6000); the wheels get topGearRatio times it in top
+//    gear and firstGearRatio times more in first;
 //  - brakeTorque N m over the four wheels together (about 8000);
 //  - the full engine and gearbox model is described in engine/vehicle/powertrain.h.
-// With the shipped defaults (1200 kg body, 0.35 m wheels, all-wheel drive) 6000 N m pulls about
-// 1.2 g in top gear, so a car reaches 300 km/h within about 400 m and 500 km/h is reachable on a long
-// straight; 8000 N m of brakes stop it from 100 km/h in about 25 m. Downforce presses the car onto
-// loops and ramps (about 0.7 g extra at 100 m/s).
+// Measured with the shipped defaults (1200 kg body, 0.35 m wheels, all-wheel drive, 6000 and 8000 N m):
+// 100 km/h in about 1.6 s, 200 km/h in 3.5 s, 300 km/h in 6.5 s and 320 m; top gear pulls about
+// 0.65 g, so 500 km/h takes a long straight (or a zone's doubled torque). The brakes hold about 2 g:
+// 100 km/h stops in about 20 m, 150 km/h in about 45 m. Downforce adds about 0.7 g at 100 m/s.
+// Course pieces: a speed-section car (300 km/h) clears a 40 m gap off a 14 degree ramp and lands
+// on its wheels; a loop-entry retune (500 km/h, torque doubled) carries a car round a 20 m loop
+// entered at 190 to 220 km/h. The wheels carry loop loads up to about 25 g (v^2/R about 250 m/s^2);
+// a faster entry needs a larger loop, since the doubled torque keeps adding speed on the way round.
 // Tuning values are fields read every physics step: writing them while the car drives takes effect
 // at the next step (course zones retune the car on the move).
 //
@@ -22,12 +27,11 @@
 // Input: throttle, brake, steer (-1..1) and handbrake. With readInput on (the default) they are
 // replaced every step by the bound keyboard/gamepad source (DriveSettings) merged with the on-screen
 // controls (VehicleControlButtons, sampled in the same step: no lag); with it off they are whatever
-// code or scripts write. A brake held
-// at a standstill for 0.3 s reverses. canControl off ignores the input and holds the car with the
-// handbrake (the car waits while the driver gets in).
+// code or scripts write. A brake held at a standstill for 0.3 s reverses. canControl off ignores the
+// input and holds the car with the handbrake (the car waits while the driver gets in).
 //
-// On the ground the yaw rate is held near what the steering asks for (yawStability), and pitch and roll
-// follow the road's curvature (surfaceFollow), so loops and ramp entries are ridden, not struck.
+// On the ground the yaw rate is held near what the steering asks for (yawStability), and pitch and
+// roll follow the road's curvature (surfaceFollow), so loops and ramp entries are ridden, not struck.
 // In the air the car is steadied (airStabilization): its nose follows the flight path and it rolls
 // level, so a car leaving a ramp lands on its wheels. The controller also turns continuous collision
 // on for its body (fast cars would tunnel otherwise).

@@ -153,13 +153,16 @@ TEST_F(BodyTest, CompoundBodyCollidesThroughItsChildColliders) {
   EXPECT_EQ(W().BodyCount(), 1u);
 }
 
-TEST_F(BodyTest, BodyAddedToAStaticColliderAtRunTimeTakesItOver) {
+TEST_F(BodyTest, BodyAddedToAStaticColliderAtRunTimeTakesItOverAndTakesAPushAtOnce) {
   Ground();
   BoxCollider* ball = Box("SoccerBall", {0, 3, 0}, {1, 1, 1});
   Steps(10);
   EXPECT_NEAR(ball->GetObject().Position().y, 3, 1e-5f);
   auto* rb = ball->GetObject().AddComponent<RigidBody>();
+  rb->SetMass(2);
+  rb->AddForceAtPosition({4, 0, 0}, ball->GetObject().Position(), ForceMode::Impulse);  // shoved at once
   EXPECT_EQ(ball->AttachedRigidBody(), rb);
+  EXPECT_NEAR(rb->Velocity().x, 2, 1e-4f);
   Steps(100);
   EXPECT_NEAR(ball->GetObject().Position().y, 0.5f, 0.05f);
   EXPECT_EQ(W().ColliderCount(), 2u);
