@@ -37,6 +37,9 @@ TEST(BundledServer, TheTemplateReadsEveryBundledFileWithoutAWarning) {
     ASSERT_TRUE(o);
     XMLLoadHandler* x = o->GetComponent<XMLLoadHandler>();
     ASSERT_TRUE(x);
+    // The template's own DataHandler is the one taken, not a second one.
+    EXPECT_EQ(o->GetComponents<DataHandler>().size(), 1u);
+    EXPECT_EQ(x->DataHandlerRef.Get(), o->GetComponent<DataHandler>());
     int lists = 0;
     bool everyPicture = false;
     x->Callbacks.CreateMGList = [&](int) {
