@@ -33,6 +33,23 @@ CheckEq(cam.target.Path, car.Path, 'the camera follows the vehicle')
 CheckEq(cam.mMode, 'MoveCamera')
 local health = Find('/InGameUI/Hud/Health/HealthFill').Image
 
+-- The HUD's buttons: the camera button cycles the three views back to the chase view; pause holds
+-- the game until resume.
+for _, mode in ipairs({'CP1', 'CP2', 'MoveCamera'}) do
+  Click('/InGameUI/Hud/CameraButton')
+  CheckEq(cam.mMode, mode, 'the camera button cycles the views')
+end
+CheckEq(cam.distance, 7)
+CheckEq(cam.height, 3)
+Click('/InGameUI/Hud/PauseButton')
+Advance(0.1)
+CheckEq(Find('/InGameUI/Pages/Pause', true).Active, true, 'the pause page')
+CheckEq(TimeScale(), 0)
+Click('/InGameUI/Pages/Pause/Resume')
+Advance(0.1)
+CheckEq(TimeScale(), 1)
+CheckEq(Find('/InGameUI/Hud').Active, true, 'the HUD after the pause')
+
 local camera = cam.Object
 local farthest = 0
 local function Flat(v) return v.x, v.z end

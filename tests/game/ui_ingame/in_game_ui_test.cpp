@@ -123,6 +123,21 @@ TEST_F(InGameUiFixture, ABadStoredVehicleFallsBackToTheFirst) {
   EXPECT_TRUE(E().Log().Contains("you have selected vehicle 7"));
 }
 
+TEST_F(InGameUiFixture, ASavePointPutsTheShownVehicleBackAtRest) {
+  w_.Frames(1);
+  kr::Object* car = ui_->SelectedVehicle();
+  const kr::Vec3 start = car->Position();
+  holder_->ResetCar();  // no save point passed yet: the vehicle stays
+  EXPECT_EQ(car->Position(), start);
+  kr::Object* save = E().CreateObject("SavePoint");
+  save->SetPosition({5, 1, 250});
+  save->SetEulerAngles({0, 45, 0});
+  holder_->Savepoint = save;
+  holder_->ResetCar();
+  EXPECT_NEAR(car->Position().z, 250, 1e-4);
+  EXPECT_NEAR(car->EulerAngles().y, 45, 1e-2);
+}
+
 TEST_F(InGameUiFixture, TwoBlueprintBoxesAddTwoHundredAndThePopUpHidesAfterTheFirstsTime) {
   w_.Frames(1);
   ui_->ShowBluePrint();
