@@ -37,6 +37,8 @@ Engine::~Engine() {
       s->done = true;
     }
   routines_.clear();
+  // Shutting down destroys every object as a scene switch does: services stop telling events.
+  for (auto& s : services_) s->BeforeSceneSwitch();
   while (!roots_.empty()) DestroyNow(roots_.back().get());
   pending_.reset();
   while (!services_.empty()) services_.pop_back();

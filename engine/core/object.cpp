@@ -122,8 +122,6 @@ void Object::Dirty() {
   for (auto& c : children_) c->Dirty();
 }
 
-unsigned long long Object::TransformVersion() const { return version_; }
-
 void Object::UpdateWorld() const {
   if (!world_dirty_) return;
   Mat4 local = Mat4::TRS(local_pos_, local_rot_, local_scale_);

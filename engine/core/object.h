@@ -89,7 +89,7 @@ class Object : public Tracked {
   void Rotate(Vec3 degrees, bool world = false);
   void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
   // Bumped on every change of this object's or an ancestor's transform (physics and render sync).
-  unsigned long long TransformVersion() const;
+  unsigned long long TransformVersion() const { return version_; }
 
   // --- components ---
   template <class T, class... Args>

@@ -307,8 +307,11 @@ class TypeBuilder {
   TypeBuilder& Property(const std::string& name, M (T::*getter)() const, void (T::*setter)(M)) {
     FieldInfo f;
     f.name = name;
-    f.kind = detail::KindOf<std::remove_cvref_t<M>>();
-    f.enumType = detail::EnumTypeOf<std::remove_cvref_t<M>>();
+    using D = std::remove_cvref_t<M>;
+    f.kind = detail::KindOf<D>();
+    if constexpr (detail::IsVector<D>::value) f.elem = detail::KindOf<typename detail::IsVector<D>::type>();
+    f.refType = detail::RefTypeOf<D>();
+    f.enumType = detail::EnumTypeOf<D>();
     f.get = [getter](Component& c) { return detail::ToValue((static_cast<T&>(c).*getter)()); };
     f.set = [setter](Component& c, const Value& v, std::string& err) {
       std::remove_cvref_t<M> m{};

@@ -18,8 +18,8 @@ class Service {
   virtual void Update() {}
   // After OnLateFrame, the deferred destroys and the scene switch: draw.
   virtual void EndFrame() {}
-  // Just before the objects of the current scene are destroyed for a scene switch, and just after
-  // the new scene's objects were activated.
+  // Just before the objects of the current scene are destroyed for a scene switch (and when the
+  // engine shuts down), and just after the new scene's objects were activated.
   virtual void BeforeSceneSwitch() {}
   virtual void AfterSceneSwitch() {}
 };
