@@ -83,7 +83,8 @@ void VehicleController::OnStart() {
   if (kr::Object* cam = e.FindWithTag("GameCamera"))
     if (auto* follow = cam->GetComponent<CameraSmoothFollow>()) _camScript = follow;
   if (!_scr) _scr = GetObject().GetComponentInChildren<kr::VehiclePhysicsController>(true);
-  if (!_scr) Log().Warning("VehicleController on " + GetObject().Path() + ": no vehicle physics controller; zones cannot retune it");
+  if (!_scr)
+    Log().Warning("VehicleController on " + GetObject().Path() + ": no vehicle physics controller; zones cannot retune it");
   if (kr::Object* riders = topCharacters.Get()) {
     const int level = StaticVariables::iCurrentLevel(PlayerPrefs(e));
     riders->SetActive(level == 2 || level == 5);
@@ -253,7 +254,6 @@ void VehicleController::FinishByTrigger(kr::Collider& other) {
   // the camera, once the finish cameras exist.
   StaticVariables::mGameState = eGameState::None;
   // The page flow's ShowLCPage(3.5) opens the level-win results here once the results pages exist.
-  Log().Info("finish reached by trigger; the results page opens in 3.5 s once it exists");
 }
 
 void VehicleController::OnCollision(const kr::Collision& c) {
@@ -270,7 +270,7 @@ void VehicleController::OnCollision(const kr::Collision& c) {
     // The finish camera's PlayEffectAnimation runs here once the finish cameras exist.
     StaticVariables::mGameState = eGameState::None;
     // The page flow's ShowLCPage(1.5) opens the level-win results here once the results pages exist.
-    Log().Info("finish body hit; the results page opens in 1.5 s once it exists");
+    Log().Info("---- finish body hit");
   } else if (Contains(name, "Helicopter")) {
     HitHelicopter(c);
   }
