@@ -34,16 +34,11 @@ bool Contains(std::string_view s, std::string_view part) { return s.find(part) !
 
 bool InPlay() { return StaticVariables::mGameState == eGameState::GamePlay; }
 
-// Pushes `o` with `force` over the next physics step, giving it a body first when it has none. A body
-// added now is built into the simulation at the next step, which drops forces applied before; it
-// gets the velocity that step of the force would have given it instead.
-void Push(kr::Object& o, kr::Vec3 force, kr::Vec3 at, double stepSeconds) {
-  if (auto* body = o.GetComponent<kr::RigidBody>()) {
-    body->AddForceAtPosition(force, at);
-    return;
-  }
-  auto* body = o.AddComponent<kr::RigidBody>();
-  body->SetVelocity(force * static_cast<float>(stepSeconds / body->Mass()));
+// Pushes `o` with `force` at `at` over the next physics step, giving it a body first when it has none.
+void Push(kr::Object& o, kr::Vec3 force, kr::Vec3 at) {
+  auto* body = o.GetComponent<kr::RigidBody>();
+  if (!body) body = o.AddComponent<kr::RigidBody>();
+  body->AddForceAtPosition(force, at);
 }
 
 }  // namespace
@@ -263,7 +258,7 @@ void VehicleController::OnCollision(const kr::Collision& c) {
   if (Contains(name, "SoccerBall") || Contains(name, "BowlingPin")) {
     auto* body = GetComponent<kr::RigidBody>();
     const kr::Vec3 v = body ? body->Velocity() : kr::Vec3{};
-    Push(*other, v * kPropPushPerVelocity, c.contacts.front().point, GetEngine().GetTime().fixedDeltaTime);
+    Push(*other, v * kPropPushPerVelocity, c.contacts.front().point);
   }
   if (!InPlay()) return;
   if (other->Tag() == "Finish") {
@@ -283,7 +278,7 @@ void VehicleController::HitHelicopter(const kr::Collision& c) {
   if (!obj_CollisionEffect.Empty()) GetEngine().Instantiate(obj_CollisionEffect.path, at, kr::Quat::Identity());
   auto* body = GetComponent<kr::RigidBody>();
   if (!body) return;
-  Push(*c.other, body->Velocity() * kHeliPushPerVelocity, at, GetEngine().GetTime().fixedDeltaTime);
+  Push(*c.other, body->Velocity() * kHeliPushPerVelocity, at);
   body->SetVelocity(body->Velocity() * kHeliBounce);
 }
 
