@@ -160,6 +160,10 @@ static void CollectActivating(Object& o, std::vector<Object*>& out) {
 void Engine::ActivateTree(Object& root) {
   std::vector<Object*> objs;
   CollectActivating(root, objs);
+  ActivateObjects(objs);
+}
+
+void Engine::ActivateObjects(const std::vector<Object*>& objs) {
   for (Object* o : objs) o->active_in_hierarchy_ = true;
   // Every new component is created before any is activated, so OnActivate can rely on its
   // neighbours' OnCreate (instances registered, references taken).
@@ -806,24 +810,7 @@ void Engine::SwitchTo(SceneLoadOp& op) {
   std::vector<Object*> objs;
   for (Object* r : fresh)
     if (r->active_self_) CollectActivating(*r, objs);
-  for (Object* o : objs) o->active_in_hierarchy_ = true;
-  for (Object* o : objs)
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (!c->created_ && !c->destroyed_ && o->active_in_hierarchy_) {
-        c->created_ = true;
-        c->OnCreate();
-      }
-    }
-  for (Object* o : objs)
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (o->active_in_hierarchy_ && c->created_ && c->enabled_ && !c->active_ && !c->destroyed_) {
-        c->active_ = true;
-        OnComponentActivated(*c);
-        c->OnActivate();
-      }
-    }
+  ActivateObjects(objs);
   op.progress = 1;
   op.done = true;
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->AfterSceneSwitch();

@@ -156,6 +156,7 @@ class Engine {
   // Activation of a subtree that just became active in the hierarchy: OnCreate of every new
   // component first, then OnActivate.
   void ActivateTree(Object& root);
+  void ActivateObjects(const std::vector<Object*>& objects);
   void DeactivateTree(Object& root);
   Object* NewObject(const std::string& name, Object* parent, bool inWorld);
   std::unique_ptr<Object> NewDetached(const std::string& name);
