@@ -42,6 +42,10 @@ std::unique_ptr<kr::Engine> StartEngine(const kr::Paths& paths, const kr::Settin
   kr::Paths::EnsureDir(paths.data);
   kr::AppOptions o = opt;
   o.freshInstall = fresh;
+  // `prepare` runs before the services are made, so settings a script set reach services that read
+  // them at construction, and again after, for the facts that live in services (reachability,
+  // ad policies); each of its steps skips a service that is not there yet.
+  if (prepare) prepare(*engine);
   if (!kr::InstallServices(*engine, o)) return nullptr;
   if (prepare) prepare(*engine);
   std::string first = opt.scene;
