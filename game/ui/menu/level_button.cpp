@@ -1,0 +1,60 @@
+#include "game/ui/menu/level_button.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/ui/text.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+#include "game/ui/menu/menu_manager.h"
+#include "game/ui/menu/object_visibility.h"
+
+namespace kickramp {
+
+namespace {
+// "Level (" is seven characters; the number follows.
+constexpr std::size_t kNumberAt = 7;
+constexpr std::size_t kNumberWidth = 2;
+}  // namespace
+
+std::optional<int> LevelButton::LevelFromName(std::string_view name) {
+  if (name.size() <= kNumberAt) return std::nullopt;
+  std::string_view digits = name.substr(kNumberAt, kNumberWidth);
+  if (digits.find(')') != std::string_view::npos) digits = digits.substr(0, 1);
+  int n = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return n;
+}
+
+bool LevelButton::Unlocked() const {
+  return LevelNum >= 1 && keys::UnlockedLevels.Get(PlayerPrefs(GetEngine())) >= LevelNum;
+}
+
+void LevelButton::OnStart() {
+  if (std::optional<int> n = LevelFromName(GetObject().Name())) LevelNum = *n;
+  else Log().Warning("LevelButton " + GetObject().Path() + ": the name gives no level number; level " +
+                     std::to_string(LevelNum) + " kept");
+  if (kr::Text* t = LevelText.Get()) t->SetText(std::to_string(LevelNum));
+  if (Unlocked()) SetVisible(Lock, false);
+}
+
+void LevelButton::OnPointerClick(const kr::PointerEvent&) { OnTap(); }
+
+void LevelButton::OnTap() {
+  if (!Unlocked()) return;
+  keys::SelectedLevel.Set(PlayerPrefs(GetEngine()), LevelNum);
+  if (MenuManager* menu = MenuManager::instance.Get()) menu->ShowMenu(MenuManager::Menu::CarSelection);
+}
+
+KR_REGISTER_COMPONENT(LevelButton) {
+  t.Field("LevelNum", &LevelButton::LevelNum);
+  t.Field("LevelText", &LevelButton::LevelText);
+  t.Field("Lock", &LevelButton::Lock);
+  t.Op("OnTap", &LevelButton::OnTap);
+  t.Op("Unlocked", &LevelButton::Unlocked);
+}
+
+}  // namespace kickramp

@@ -1,0 +1,150 @@
+#include "game/ui/menu/menu_manager.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/host/host.h"
+#include "engine/prefs/prefs.h"
+#include "engine/script/script_statics.h"
+#include "game/audio/sound_manager.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+#include "game/ui/menu/object_visibility.h"
+
+namespace kickramp {
+
+namespace {
+// The scene sound manager's page sound and menu music.
+constexpr int kPageSound = 0;
+constexpr int kMenuMusic = 0;
+// Game seconds before the sign-in check; there is no sign-in service, so it does nothing.
+constexpr double kSignInCheckSeconds = 4.0;
+}  // namespace
+
+void MenuManager::OnStart() {
+  kr::Engine& e = GetEngine();
+  kr::Prefs& prefs = PlayerPrefs(e);
+  SetVisible(privacyPolicyPopUp, false);
+  // An absent switch is never "true", so a first start turns both on.
+  for (const FlagKey& key : {keys::SoundKey, keys::MusicKey}) {
+    if (!prefs.GetString(key.name).empty()) continue;
+    key.Set(prefs, true);
+    Log().Info(std::string(key.name) + " set to true");
+  }
+  keys::DinoUnlocked.Set(prefs, 0, true);
+  if (kr::Host* host = e.GetService<kr::Host>()) host->SetScreenSleepAllowed(false);
+  if (SoundManager* sm = SoundManager::_instance.Get()) sm->PlayMusic(kMenuMusic);
+  if (keys::UnlockedLevels.Get(prefs) == 0) keys::UnlockedLevels.Set(prefs, 1);
+  Log().Info("UnlockedLevels " + std::to_string(keys::UnlockedLevels.Get(prefs)));
+  e.SetTimeScale(1);
+  instance = this;
+  // The ad orchestration receives RunActions(PageType.Menu, "SelectedLevel", 0) here once it exists.
+  if (fromLevelComplete) {
+    ShowMenu(Menu::CarSelection);
+    fromLevelComplete = false;
+    SetVisible(menucar, false);
+    // The ad orchestration receives RunActions(PageType.Upgrade, "SelectedLevel", 0) here once it exists.
+  } else {
+    ShowMenu(DefaultMenu);
+  }
+  ShowBanner();
+}
+
+void MenuManager::ShowMenu(int menu) {
+  if (menu < 0 || menu >= static_cast<int>(AllMenus.size())) {
+    Log().Warning("MenuManager: no page " + std::to_string(menu) + " among " + std::to_string(AllMenus.size()));
+    return;
+  }
+  if (SoundManager* sm = SoundManager::_instance.Get()) sm->PlaySound(kPageSound);
+  for (const kr::Ref<kr::Object>& page : AllMenus) SetVisible(page, false);
+  SetVisible(AllMenus[static_cast<std::size_t>(menu)], true);
+  const Menu m = static_cast<Menu>(menu);
+  if (m == Menu::MainMenu || m == Menu::Store || m == Menu::Settings) return;
+  SetVisible(LoadingPage, true);
+  Invoke(&MenuManager::closeLoading, kLoadingOverlaySeconds);
+}
+
+void MenuManager::menuplay() {
+  SetVisible(menucar, false);
+  // The ad orchestration receives RunActions(PageType.Upgrade, "SelectedLevel", 0) here once it exists.
+}
+
+void MenuManager::Levelselction() {
+  // The ad orchestration receives RunActions(PageType.LvlSelection, "SelectedLevel", 0) here once it
+  // exists.
+}
+
+void MenuManager::RequestAd() {
+  // The ad orchestration receives RunActions(PageType.Requestad, 1, 0) here once it exists.
+}
+
+void MenuManager::ShowBanner() {
+  // The banner component (bannerAd.showBanner) shows the banner here once it exists.
+}
+
+void MenuManager::ShowPrivacyPolicy() { SetVisible(privacyPolicyPopUp, true); }
+
+void MenuManager::ClosePrivacyPolicy() { SetVisible(privacyPolicyPopUp, false); }
+
+void MenuManager::ExitPageClick() {
+  SetVisible(ExitPage, true);
+  // The ad network wrapper's initialised flag joins this line once the wrapper exists.
+  Log().Info("exit page shown");
+}
+
+void MenuManager::Exitgame(bool exit) {
+  if (!exit) {
+    SetVisible(ExitPage, false);
+    return;
+  }
+  if (kr::Host* host = GetEngine().GetService<kr::Host>()) host->Quit();
+  else GetEngine().RequestQuit(0);
+}
+
+void MenuManager::closeLoading() { SetVisible(LoadingPage, false); }
+
+void MenuManager::backcardesable() {
+  SetVisible(allVsCars, false);
+  SetVisible(menucar, true);
+}
+
+void MenuManager::LoadDailyBonus() { GetEngine().LoadScene(kDailyBonusScene); }
+
+void MenuManager::GPSSIgnIn() { Invoke(&MenuManager::SignInBtnCheck, kSignInCheckSeconds); }
+
+KR_REGISTER_ENUM(MenuManager::Menu,
+                 {{"MainMenu", 0}, {"CarSelection", 1}, {"LevelSelection", 2}, {"Store", 3}, {"Settings", 4}});
+
+KR_REGISTER_COMPONENT(MenuManager) {
+  t.Field("AllMenus", &MenuManager::AllMenus);
+  t.Field("menucar", &MenuManager::menucar);
+  t.Field("allVsCars", &MenuManager::allVsCars);
+  t.Field("LoadingPage", &MenuManager::LoadingPage);
+  t.Field("privacyPolicyPopUp", &MenuManager::privacyPolicyPopUp);
+  t.Field("ExitPage", &MenuManager::ExitPage);
+  t.Field("signInBtn", &MenuManager::signInBtn);
+  t.Field("signOutBtn", &MenuManager::signOutBtn);
+  t.Op("ShowMenu", static_cast<void (MenuManager::*)(int)>(&MenuManager::ShowMenu));
+  t.Op("menuplay", &MenuManager::menuplay);
+  t.Op("Levelselction", &MenuManager::Levelselction);
+  t.Op("RequestAd", &MenuManager::RequestAd);
+  t.Op("ShowBanner", &MenuManager::ShowBanner);
+  t.Op("ShowPrivacyPolicy", &MenuManager::ShowPrivacyPolicy);
+  t.Op("ClosePrivacyPolicy", &MenuManager::ClosePrivacyPolicy);
+  t.Op("ExitPageClick", &MenuManager::ExitPageClick);
+  t.Op("Exitgame", &MenuManager::Exitgame);
+  t.Op("closeLoading", &MenuManager::closeLoading);
+  t.Op("backcardesable", &MenuManager::backcardesable);
+  t.Op("LoadDailyBonus", &MenuManager::LoadDailyBonus);
+  t.Op("GPSSIgnIn", &MenuManager::GPSSIgnIn);
+  t.Op("SignInBtnCheck", &MenuManager::SignInBtnCheck);
+  t.Op("GPSSignOut", &MenuManager::GPSSignOut);
+  t.Op("ShowAchievements", &MenuManager::ShowAchievements);
+  t.Op("ShowLeaderBoard", &MenuManager::ShowLeaderBoard);
+}
+
+KR_SCRIPT_STATIC("MenuManager.fromLevelComplete", MenuManager::fromLevelComplete);
+KR_SCRIPT_STATIC("MenuManager.DefaultMenu", MenuManager::DefaultMenu);
+
+}  // namespace kickramp

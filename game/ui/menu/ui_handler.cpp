@@ -1,0 +1,362 @@
+#include "game/ui/menu/ui_handler.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/image.h"
+#include "engine/ui/swipe_selector.h"
+#include "game/audio/listener_volume.h"
+#include "game/audio/sounds_handler.h"
+#include "game/engagement/daily_bonus_script.h"
+#include "game/state/player_prefs.h"
+#include "game/state/static_variables.h"
+#include "game/ui/effects/button_click_animation.h"
+#include "game/ui/effects/pop_up_animation_handler.h"
+#include "game/ui/menu/object_visibility.h"
+
+namespace kickramp {
+
+namespace {
+
+constexpr const char* kLoadingScene = "LoadingScene";
+// The play button's look on a locked level: white at half strength on every channel.
+constexpr kr::Color kLockedTint{0.5f, 0.5f, 0.5f, 0.5f};
+constexpr kr::Color kUnlockedTint{0, 1, 0, 1};
+
+std::string StateName(eGameState s) {
+  std::string name;
+  if (const kr::EnumInfo* e = kr::TypeRegistry::Global().Enum(typeid(eGameState)))
+    if (e->NameOf(static_cast<int>(s), name)) return name;
+  return std::to_string(static_cast<int>(s));
+}
+
+}  // namespace
+
+void UIHandler::OnCreate() {
+  Instance = this;
+  StaticVariables::mGameState = eGameState::None;
+  FadeOut();
+}
+
+void UIHandler::OnActivate() {
+  if (!Instance) Instance = this;
+  ApplySoundStatusToListener(GetEngine());
+}
+
+void UIHandler::OnStart() {
+  checkForSoundButtons();
+  if (StaticVariables::isShowLevelsPage)
+    StartRoutine(ShowLevelsPage(0));
+  else
+    StartRoutine(ShowMenuPage(0));
+  if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnChangeBGSound(eBGSoundSource::Menu);
+}
+
+void UIHandler::OnFrame() {
+  if (StaticVariables::mGameState == eGameState::LevelSelection) UpdateLevelDetails();
+}
+
+void UIHandler::OnDeactivate() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void UIHandler::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Button dispatch. A name not listed for the current state is ignored (the click sound still
+// plays); None, FreeCash and every state without rows ignore everything.
+
+void UIHandler::OnButtonClick(const std::string& _btnName) {
+  const eGameState state = StaticVariables::mGameState;
+  Log().Info("UIHandler: state " + StateName(state) + ", button " + _btnName);
+  if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnPlayEffect(eEffectSoundSource::Button);
+
+  auto is = [&](const char* n) { return _btnName == n; };
+  auto leavePage = [&](eGameState from) {
+    mPrevState = from;
+    StaticVariables::mGameState = eGameState::None;
+  };
+
+  switch (state) {
+    case eGameState::Menu:
+      if (is("Play") || is("Settings") || is("CoinShop")) {
+        leavePage(eGameState::Menu);
+        StartRoutine(CloseMenuPage(0.51f));
+        if (is("Play")) StartRoutine(ShowLevelsPage(0.55f));
+        else if (is("Settings")) StartRoutine(ShowSettingsPage(0.55f));
+        else StartRoutine(ShowShopPage(0.55f));
+      } else if (is("Rate")) {
+        StartRoutine(ShowRate1Page(0));
+      } else if (is("DailyBonusClose")) {
+        StartRoutine(CloseDailyBonusPage(0.25f));
+      }
+      break;
+
+    case eGameState::LevelSelection:
+      if (is("Back")) {
+        StaticVariables::mGameState = eGameState::None;
+        StartRoutine(CloseLevelsPage(0.05f));
+        StartRoutine(ShowMenuPage(0.02f));
+      } else if (is("CoinShop")) {
+        leavePage(eGameState::LevelSelection);
+        StartRoutine(CloseLevelsPage(0.05f));
+        StartRoutine(ShowShopPage(0.03f));
+      } else if (is("Play")) {
+        StaticVariables::mGameState = eGameState::None;
+        FadeIn();
+        Invoke(&UIHandler::LevelsPlay, kPlayDelaySeconds);
+      }
+      break;
+
+    case eGameState::Settings:
+      if (is("Back")) {
+        StaticVariables::mGameState = eGameState::None;
+        StartRoutine(CloseSettingsPage(0.05f));
+        StartRoutine(ShowMenuPage(0.02f));
+      } else if (is("CoinShop")) {
+        leavePage(eGameState::Settings);
+        StartRoutine(CloseSettingsPage(0.05f));
+        StartRoutine(ShowShopPage(0.03f));
+      } else if (is("Sounds")) {
+        if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->ChangeSoundState();
+        Invoke(&UIHandler::checkForSoundButtons, 0.1);
+      }
+      break;
+
+    case eGameState::Shop:
+      if (is("Back")) {
+        StaticVariables::mGameState = eGameState::None;
+        Log().Info("UIHandler: back from the shop to " + StateName(mPrevState));
+        StartRoutine(CloseShopPage(0.05f));
+        switch (mPrevState) {
+          case eGameState::Menu: StartRoutine(ShowMenuPage(0.02f)); break;
+          case eGameState::LevelSelection: StartRoutine(ShowLevelsPage(0.03f)); break;
+          case eGameState::Settings: StartRoutine(ShowSettingsPage(0.03f)); break;
+          case eGameState::ModeSelection: StartRoutine(ShowModesPage(0.03f)); break;
+          default: break;  // no way into the shop leaves another value
+        }
+      }
+      break;
+
+    case eGameState::Rate:
+      if (is("RateYes")) {
+        StaticVariables::mGameState = eGameState::None;
+        StartRoutine(CloseRate1Page(0));
+        StartRoutine(ShowRate2Page(0.1f));
+      } else if (is("RateNo")) {
+        StaticVariables::mGameState = eGameState::Menu;
+        StartRoutine(CloseRate1Page(0));
+      } else if (is("RateNow")) {
+        StaticVariables::mGameState = eGameState::Menu;
+        StartRoutine(CloseRate2Page(0.5f));
+      } else if (is("RateLater")) {
+        StaticVariables::mGameState = eGameState::Menu;
+        StartRoutine(CloseRate2Page(0));
+      }
+      break;
+
+    case eGameState::ModeSelection:
+      if (is("Back")) {
+        StaticVariables::mGameState = eGameState::None;
+        StartRoutine(CloseModesPage(0.05f));
+        StartRoutine(ShowMenuPage(0.02f));
+      } else if (is("CoinShop")) {
+        leavePage(eGameState::ModeSelection);
+        StartRoutine(CloseModesPage(0.05f));
+        StartRoutine(ShowShopPage(0.03f));
+      } else if (is("Levels")) {
+        StaticVariables::mGameState = eGameState::None;
+        StartRoutine(CloseModesPage(0.05f));
+        StartRoutine(ShowLevelsPage(0.03f));
+      } else if (is("FreeRoam")) {
+        StaticVariables::mGameState = eGameState::None;
+        FadeIn();
+        Invoke(&UIHandler::FreeRoamPlay, kPlayDelaySeconds);
+      }
+      break;
+
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page routines
+
+kr::Routine UIHandler::ShowPage(kr::Ref<kr::Object> page, eGameState entryState, int plus, float delay,
+                                bool offerDailyBonus) {
+  co_await kr::WaitSeconds(delay);
+  StaticVariables::mGameState = eGameState::None;
+  if (plus != 0) SetPlusButtonState(plus > 0);
+  kr::Object* p = page.Get();
+  if (!p) co_return;
+  p->SetActive(true);
+  if (PopUpAnimationHandler* popUp = p->GetComponent<PopUpAnimationHandler>())
+    StartRoutine(popUp->EntryAnimation(entryState, 0));
+  else
+    StaticVariables::mGameState = entryState;
+  if (!offerDailyBonus) co_return;
+  co_await kr::WaitSeconds(kDailyBonusDelaySeconds);
+  if (DailyBonusScript::isDailyBonusAvaliable &&
+      DailyBonusScript::i_DailyBonusClaimedState(PlayerPrefs(GetEngine())) == 0)
+    StartRoutine(ShowDailyBonusPage(0));
+}
+
+kr::Routine UIHandler::ClosePage(kr::Ref<kr::Object> page, float delay) {
+  co_await kr::WaitSeconds(delay);
+  kr::Object* p = page.Get();
+  if (!p) co_return;
+  if (PopUpAnimationHandler* popUp = p->GetComponent<PopUpAnimationHandler>())
+    StartRoutine(popUp->ExitAnimation(0));
+  else
+    p->SetActive(false);
+}
+
+kr::Routine UIHandler::ShowMenuPage(float d) { return ShowPage(obj_Menu, eGameState::Menu, 1, d, true); }
+kr::Routine UIHandler::CloseMenuPage(float d) { return ClosePage(obj_Menu, d); }
+kr::Routine UIHandler::ShowModesPage(float d) { return ShowPage(obj_Modes, eGameState::ModeSelection, 1, d, false); }
+kr::Routine UIHandler::CloseModesPage(float d) { return ClosePage(obj_Modes, d); }
+kr::Routine UIHandler::ShowLevelsPage(float d) {
+  return ShowPage(obj_LevelSelect, eGameState::LevelSelection, 1, d, false);
+}
+kr::Routine UIHandler::CloseLevelsPage(float d) { return ClosePage(obj_LevelSelect, d); }
+kr::Routine UIHandler::ShowSettingsPage(float d) { return ShowPage(obj_Settings, eGameState::Settings, 0, d, false); }
+kr::Routine UIHandler::CloseSettingsPage(float d) { return ClosePage(obj_Settings, d); }
+kr::Routine UIHandler::ShowShopPage(float d) { return ShowPage(obj_Shop, eGameState::Shop, -1, d, false); }
+kr::Routine UIHandler::CloseShopPage(float d) { return ClosePage(obj_Shop, d); }
+kr::Routine UIHandler::ShowDailyBonusPage(float d) { return ShowPage(obj_DailyBonus, eGameState::Menu, 0, d, false); }
+kr::Routine UIHandler::CloseDailyBonusPage(float d) { return ClosePage(obj_DailyBonus, d); }
+kr::Routine UIHandler::ShowFreeCashPage(float d) { return ShowPage(obj_FreeCash, eGameState::FreeCash, -1, d, false); }
+kr::Routine UIHandler::CloseFreeCashPage(float d) { return ClosePage(obj_FreeCash, d); }
+kr::Routine UIHandler::ShowRate1Page(float d) { return ShowPage(obj_Rate1, eGameState::Rate, 0, d, false); }
+kr::Routine UIHandler::CloseRate1Page(float d) { return ClosePage(obj_Rate1, d); }
+kr::Routine UIHandler::ShowRate2Page(float d) { return ShowPage(obj_Rate2, eGameState::Rate, 0, d, false); }
+kr::Routine UIHandler::CloseRate2Page(float d) { return ClosePage(obj_Rate2, d); }
+
+// ---------------------------------------------------------------------------------------------
+
+void UIHandler::SetPlusButtonState(bool Visibility) {
+  kr::Object* plus = obj_PlusButton.Get();
+  if (!plus) return;
+  plus->SetActive(Visibility);
+  if (kr::Object* parent = plus->Parent())
+    if (auto* anim = parent->GetComponent<ButtonClickAnimation>()) anim->SetEnabled(Visibility);
+}
+
+void UIHandler::checkForSoundButtons() {
+  const bool on = StaticVariables::iSoundStatus(PlayerPrefs(GetEngine())) == 1;
+  SetVisible(txt_SoundOff, !on);
+  SetVisible(txt_SoundOn, on);
+}
+
+void UIHandler::UpdateLevelDetails() {
+  kr::SwipeSelector* carousel = _ctrl.Get();
+  if (!carousel) return;
+  const int i = carousel->CurrentValue();
+  if (i == currentVal) return;
+  currentVal = i;
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  StaticVariables::iCurrentLevel(prefs, i + 1);
+  const bool unlocked = StaticVariables::iCurrentLevel(prefs) <= StaticVariables::iUnlockLevels(prefs);
+
+  kr::Object* play = obj_PlayBtn.Get();
+  if (!play) return;
+  if (auto* img = play->GetComponent<kr::Image>()) {
+    img->color = unlocked ? kUnlockedTint : kLockedTint;
+    img->raycastTarget = unlocked;
+  }
+  if (auto* button = play->GetComponent<kr::Button>()) {
+    button->SetEnabled(unlocked);
+    button->SetInteractable(unlocked);
+  }
+  if (auto* anim = play->GetComponent<ButtonClickAnimation>()) anim->SetEnabled(unlocked);
+}
+
+void UIHandler::FadeIn() { Fade(1); }
+void UIHandler::FadeOut() { Fade(0); }
+
+void UIHandler::Fade(float to) {
+  auto* tw = GetEngine().GetService<kr::TweenService>();
+  if (!tw) {
+    OnValueChange(to);
+    return;
+  }
+  // A new fade replaces a running one, so the image never flickers between two targets.
+  if (fade_) tw->Stop(fade_);
+  fade_ = tw->Value(*this, alphaVal, to, {.time = kFadeSeconds, .ease = kr::Ease::Linear},
+                    [this](float v) { OnValueChange(v); });
+}
+
+void UIHandler::OnValueChange(float valChange) {
+  alphaVal = valChange;
+  if (kr::Image* img = _img.Get()) img->SetAlpha(valChange);
+}
+
+void UIHandler::LevelsPlay() {
+  StaticVariables::mMode = eMODE::Levels;
+  StaticVariables::str_SceneToLoad = "Levels";
+  GetEngine().LoadScene(kLoadingScene);
+}
+
+void UIHandler::FreeRoamPlay() {
+  StaticVariables::mMode = eMODE::FreeRoam;
+  StaticVariables::str_SceneToLoad = "Game";
+  GetEngine().LoadScene(kLoadingScene);
+}
+
+void UIHandler::OnSignedInResponse() {
+  SetVisible(spr_SignIn, false);
+  SetVisible(spr_SignOut, true);
+}
+
+void UIHandler::OnSignedOutResponse() {
+  SetVisible(spr_SignIn, true);
+  SetVisible(spr_SignOut, false);
+}
+
+void UIHandler::OnLangchange(int index) {
+  const kr::Dropdown* d = _langSelec.Get();
+  Log().Info("UIHandler: language " + std::to_string(index) + " " + (d ? d->CaptionText() : std::string()));
+}
+
+KR_REGISTER_COMPONENT(UIHandler) {
+  t.Field("obj_Menu", &UIHandler::obj_Menu);
+  t.Field("obj_Modes", &UIHandler::obj_Modes);
+  t.Field("obj_LevelSelect", &UIHandler::obj_LevelSelect);
+  t.Field("obj_Settings", &UIHandler::obj_Settings);
+  t.Field("obj_Shop", &UIHandler::obj_Shop);
+  t.Field("obj_DailyBonus", &UIHandler::obj_DailyBonus);
+  t.Field("obj_FreeCash", &UIHandler::obj_FreeCash);
+  t.Field("obj_Rate1", &UIHandler::obj_Rate1);
+  t.Field("obj_Rate2", &UIHandler::obj_Rate2);
+  t.Field("mPrevState", &UIHandler::mPrevState);
+  t.Field("currentVal", &UIHandler::currentVal);
+  t.Field("alphaVal", &UIHandler::alphaVal);
+  t.Field("_img", &UIHandler::_img);
+  t.Field("_ctrl", &UIHandler::_ctrl);
+  t.Field("obj_PlayBtn", &UIHandler::obj_PlayBtn);
+  t.Field("obj_PlusButton", &UIHandler::obj_PlusButton);
+  t.Field("txt_SoundOn", &UIHandler::txt_SoundOn);
+  t.Field("txt_SoundOff", &UIHandler::txt_SoundOff);
+  t.Field("spr_SignIn", &UIHandler::spr_SignIn);
+  t.Field("spr_SignOut", &UIHandler::spr_SignOut);
+  t.Field("_langSelec", &UIHandler::_langSelec);
+  t.Op("OnButtonClick", &UIHandler::OnButtonClick);
+  t.Op("SetPlusButtonState", &UIHandler::SetPlusButtonState);
+  t.Op("checkForSoundButtons", &UIHandler::checkForSoundButtons);
+  t.Op("UpdateLevelDetails", &UIHandler::UpdateLevelDetails);
+  t.Op("FadeIn", &UIHandler::FadeIn);
+  t.Op("FadeOut", &UIHandler::FadeOut);
+  t.Op("OnValueChange", &UIHandler::OnValueChange);
+  t.Op("LevelsPlay", &UIHandler::LevelsPlay);
+  t.Op("FreeRoamPlay", &UIHandler::FreeRoamPlay);
+  t.Op("OnSignedInResponse", &UIHandler::OnSignedInResponse);
+  t.Op("OnSignedOutResponse", &UIHandler::OnSignedOutResponse);
+  t.Op("OnLangchange", &UIHandler::OnLangchange);
+}
+
+}  // namespace kickramp
