@@ -1,0 +1,133 @@
+#include "game/engagement/daily_bonus_script1.h"
+
+#include <array>
+
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/text.h"
+#include "game/engagement/daily_rewards.h"
+#include "game/state/loading.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+
+namespace kickramp {
+
+KR_REGISTER_COMPONENT(DailyBonusScript1) {
+  t.Field("DayilyBonusText", &DailyBonusScript1::DayilyBonusText);
+  t.Field("TodayClaimBtn", &DailyBonusScript1::TodayClaimBtn);
+  t.Field("RightMarkObj", &DailyBonusScript1::RightMarkObj);
+  t.Field("Particle", &DailyBonusScript1::Particle);
+  t.Field("r1", &DailyBonusScript1::r1);
+  t.Field("r2", &DailyBonusScript1::r2);
+  t.Field("r3", &DailyBonusScript1::r3);
+  t.Field("r4", &DailyBonusScript1::r4);
+  t.Field("r5", &DailyBonusScript1::r5);
+  t.Field("r6", &DailyBonusScript1::r6);
+  t.Field("r7", &DailyBonusScript1::r7);
+  t.Field("b0", &DailyBonusScript1::b0);
+  t.Field("B2", &DailyBonusScript1::B2);
+  t.Field("B3", &DailyBonusScript1::B3);
+  t.Field("B4", &DailyBonusScript1::B4);
+  t.Field("B5", &DailyBonusScript1::B5);
+  t.Field("B6", &DailyBonusScript1::B6);
+  t.Field("B7", &DailyBonusScript1::B7);
+  t.Field("HowManyDays", &DailyBonusScript1::HowManyDays);
+  t.Field("differentDate", &DailyBonusScript1::differentDate);
+  t.Op("GiveDailyBonus", &DailyBonusScript1::GiveDailyBonus);
+  t.Op("DailyFunction", &DailyBonusScript1::DailyFunction);
+  t.Op("ClaimBtnAction", &DailyBonusScript1::ClaimBtnAction);
+}
+
+namespace {
+
+CalendarState ReadCalendar(const kr::Prefs& p) {
+  return {keys::TempForMonth.Get(p),   keys::MonthNumber.Get(p),   keys::ValueToAdd.Get(p),
+          keys::TotalDays.Get(p),      keys::DifferentDate.Get(p), keys::Previousvalue.Get(p),
+          keys::CallTheDailyBonus.Get(p), keys::CurrentDayCount.Get(p)};
+}
+
+void WriteCalendar(kr::Prefs& p, const CalendarState& s) {
+  keys::TempForMonth.Set(p, s.TempForMonth);
+  keys::MonthNumber.Set(p, s.MonthNumber);
+  keys::ValueToAdd.Set(p, s.ValueToAdd);
+  keys::TotalDays.Set(p, s.TotalDays);
+  keys::DifferentDate.Set(p, s.DifferentDate);
+  keys::Previousvalue.Set(p, s.Previousvalue);
+  keys::CallTheDailyBonus.Set(p, s.CallTheDailyBonus);
+  keys::CurrentDayCount.Set(p, s.CurrentDayCount);
+}
+
+void Show(const kr::Ref<kr::Object>& o) {
+  if (o) o->SetActive(true);
+}
+
+}  // namespace
+
+void DailyBonusScript1::OnCreate() { currentdate = UtcDate(GetEngine().GetClock().Now()); }
+
+void DailyBonusScript1::OnStart() {
+  HowManyDays = keys::Previousvalue.Get(PlayerPrefs(GetEngine())) + 1;
+  GiveDailyBonus();
+}
+
+void DailyBonusScript1::GiveDailyBonus() {
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  CalendarState s = ReadCalendar(prefs);
+  const bool pay = StartCalendarDay(s, currentdate);
+  WriteCalendar(prefs, s);
+  differentDate = s.DifferentDate;
+
+  if (s.CallTheDailyBonus == 0) {
+    Log().Info("daily bonus scene: nothing due today");
+    if (dailyrewards::instance) {
+      dailyrewards::instance->loadscene();
+    } else {
+      Loading::LevelToLoad = "MenuPage";
+      GetEngine().LoadScene("Loading");
+    }
+    return;
+  }
+
+  const CalendarDayPay day = CalendarPayFor(s.CurrentDayCount);
+  if (pay) {
+    if (day.coins > 0) keys::TotalMoney.Set(prefs, keys::TotalMoney.Get(prefs) + day.coins);
+    if (day.unlocksVehicle10) keys::DinoUnlocked.Set(prefs, 10, true);
+    keys::CanPlayDailyChallenge.Set(prefs, 1);
+    Log().Info("daily bonus scene: day " + std::to_string(s.CurrentDayCount) + ", paid " + std::to_string(day.coins));
+  }
+  if (day.text && DayilyBonusText) DayilyBonusText->SetText(day.text);
+  const std::array<const kr::Ref<kr::Object>*, 7> markers = {&b0, &B2, &B3, &B4, &B5, &B6, &B7};
+  for (int i = 0; i < day.markers; ++i) Show(*markers[static_cast<std::size_t>(i)]);
+  if (TodayClaimBtn) TodayClaimBtn->SetLocalPosition({day.claimX, day.claimY, 0});
+}
+
+void DailyBonusScript1::DailyFunction(std::string Button) {
+  if (Button != "ClaimBtn") return;
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  if (keys::CallTheDailyBonus.Get(prefs) != 1 || claim_pending_) return;
+  claim_pending_ = true;
+  const int n = keys::CurrentDayCount.Get(prefs);
+  Log().Info("daily bonus scene: claimed day " + std::to_string(n));
+  Show(RightMarkObj);
+  const CalendarClaimMark mark = CalendarClaimFor(n);
+  const std::array<const kr::Ref<kr::Object>*, 7> marks = {&r1, &r2, &r3, &r4, &r5, &r6, &r7};
+  Show(*marks[static_cast<std::size_t>(mark.mark - 1)]);
+  if (RightMarkObj) RightMarkObj->SetLocalPosition({mark.x, mark.y, 0});
+  if (mark.unlocksVehicle10) keys::DinoUnlocked.Set(prefs, 10, true);
+  Show(Particle);
+  Invoke(&DailyBonusScript1::ClaimBtnAction, kClaimDelaySeconds);
+}
+
+void DailyBonusScript1::ClaimBtnAction() {
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  CalendarState s = ReadCalendar(prefs);
+  FinishCalendarClaim(s);
+  WriteCalendar(prefs, s);
+  claim_pending_ = false;
+}
+
+}  // namespace kickramp

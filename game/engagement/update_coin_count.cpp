@@ -1,0 +1,27 @@
+#include "game/engagement/update_coin_count.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/ui/text.h"
+#include "game/state/player_prefs.h"
+#include "game/state/static_variables.h"
+
+namespace kickramp {
+
+KR_REGISTER_COMPONENT(UpdateCoinCount) {
+  t.Field("_CoinText", &UpdateCoinCount::_CoinText);
+  t.Op("OnAwake", &UpdateCoinCount::OnAwake);
+}
+
+void UpdateCoinCount::OnFrame() {
+  if (currentCoinVal != StaticVariables::iTotalCoins(PlayerPrefs(GetEngine()))) OnAwake();
+}
+
+void UpdateCoinCount::OnAwake() {
+  currentCoinVal = StaticVariables::iTotalCoins(PlayerPrefs(GetEngine()));
+  if (_CoinText) _CoinText->SetText(std::to_string(currentCoinVal));
+}
+
+}  // namespace kickramp

@@ -1,0 +1,84 @@
+#include "game/engagement/welcome_page_handler.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/host/host.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/engagement/pop_in.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+
+namespace kickramp {
+
+KR_REGISTER_COMPONENT(WelcomePageHandler) {
+  t.Field("PopUp", &WelcomePageHandler::PopUp);
+  t.Field("ClaimBtn", &WelcomePageHandler::ClaimBtn);
+  t.Field("Desc", &WelcomePageHandler::Desc);
+  t.Op("Open", &WelcomePageHandler::Open);
+  t.Op("Close", &WelcomePageHandler::Close);
+  t.Op("claimBtnClick", &WelcomePageHandler::claimBtnClick);
+  t.Op("Acceptbuttonclicked", &WelcomePageHandler::Acceptbuttonclicked);
+  t.Op("Closeappclicked", &WelcomePageHandler::Closeappclicked);
+  t.Op("Termsbuttonclicked", &WelcomePageHandler::Termsbuttonclicked);
+  t.Op("Privacypolicyclicked", &WelcomePageHandler::Privacypolicyclicked);
+}
+
+bool WelcomePageHandler::ShouldShow(kr::Engine& engine) {
+  return !keys::IsGotWelcomeGift.Exists(PlayerPrefs(engine));
+}
+
+bool WelcomePageHandler::IsShowing() const { return GetObject().ActiveInHierarchy(); }
+
+void WelcomePageHandler::OnCreate() {
+  instance = this;
+  GetObject().SetActive(false);
+}
+
+void WelcomePageHandler::Open() {
+  Log().Error("----------- welcomegift open");
+  GetObject().SetActive(true);
+  DropIn(GetEngine(), PopUp);
+}
+
+void WelcomePageHandler::Close() {
+  GetObject().SetActive(false);
+  // Receiver: AdManager::instance->LoadFirstScene(), which decides between the menu and this page.
+  if (ShouldShow(GetEngine()))
+    Open();
+  else
+    GetEngine().LoadScene(kMenuSceneIndex);
+}
+
+void WelcomePageHandler::claimBtnClick() {
+  // Receiver: AdManager::instance->AddCoins(WelcomeGiftReward, RewardDescType::WelcomeGift,
+  // RewardType::WelcomeGift); with no ad manager in the scene no gift is paid.
+  if (ClaimBtn) ClaimBtn->SetInteractable(false);
+  Close();
+}
+
+void WelcomePageHandler::Acceptbuttonclicked() {
+  keys::IsGotWelcomeGift.Set(PlayerPrefs(GetEngine()), true);
+  Close();
+}
+
+void WelcomePageHandler::Closeappclicked() {
+  auto* host = GetEngine().GetService<kr::Host>();
+  if (!host) return;
+  host->CallActivity("moveTaskToBack", kr::Value(true));
+  host->CallActivity("finish");
+}
+
+void WelcomePageHandler::Termsbuttonclicked() {
+  // Receiver: AdManager::instance->Termsofserviceuttonfunction(), which opens the terms page.
+  Log().Info("welcome page: terms of service asked for");
+}
+
+void WelcomePageHandler::Privacypolicyclicked() {
+  // Receiver: AdManager::instance->Privacypolicybuttonfunction(), which opens the privacy page.
+  Log().Info("welcome page: privacy policy asked for");
+}
+
+}  // namespace kickramp
