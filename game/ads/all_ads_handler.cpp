@@ -1,0 +1,373 @@
+#include "game/ads/all_ads_handler.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/ads/ads_service.h"
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "game/ads/ad_error_log.h"
+#include "game/ads/game_ad_controller.h"
+#include "game/config/video_file_cache.h"
+#include "game/config/xml_load_handler.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+
+namespace kickramp {
+
+namespace {
+constexpr const char* kLog = "ads: ";
+}
+
+// ------------------------------------------------------------------ configuration values
+
+CommonConfig& AllAdsHandler::NetworkConfig() {
+  XMLLoadHandler* loader = XMLLoadHandler::Instance.Get();
+  return loader ? loader->Common : builtIn_;
+}
+
+const CommonConfig& AllAdsHandler::NetworkConfig() const {
+  const XMLLoadHandler* loader = XMLLoadHandler::Instance.Get();
+  return loader ? loader->Common : builtIn_;
+}
+
+std::string AllAdsHandler::SecondaryGameID() const { return NetworkConfig().SecondaryGameID; }
+void AllAdsHandler::SetSecondaryGameID(std::string id) { NetworkConfig().SecondaryGameID = std::move(id); }
+int AllAdsHandler::IsThirdNetworkOn() const { return NetworkConfig().IsThirdNetworkOn; }
+void AllAdsHandler::SetIsThirdNetworkOn(int on) { NetworkConfig().IsThirdNetworkOn = on; }
+std::string AllAdsHandler::ThirdInterstitialID() const { return NetworkConfig().ThirdInterstitialID; }
+void AllAdsHandler::SetThirdInterstitialID(std::string id) { NetworkConfig().ThirdInterstitialID = std::move(id); }
+std::string AllAdsHandler::ThirdRewardedID() const { return NetworkConfig().ThirdRewardedID; }
+void AllAdsHandler::SetThirdRewardedID(std::string id) { NetworkConfig().ThirdRewardedID = std::move(id); }
+
+// ------------------------------------------------------------------ lifecycle
+
+kr::AdsService* AllAdsHandler::Ads(const char* where) {
+  kr::AdsService* ads = GetEngine().GetService<kr::AdsService>();
+  if (!ads) LogAdError(Log(), where, "this run has no ad networks");
+  return ads;
+}
+
+void AllAdsHandler::OnCreate() {
+  instance = this;
+  // The loader's value, when there is one, is the configuration's and stays as it is.
+  builtIn_.IsThirdNetworkOn = 0;
+  IsEnableSecondaryInterstitial = false;
+  IsEnableSecondaryReward = false;
+}
+
+void AllAdsHandler::OnStart() {
+  GuardAdCall(Log(), "AllAdsHandler.Start", [&] {
+    IsRequestedPrimaryRewardedVideo = false;
+    IsRewardVideoRequested = false;
+    kr::AdsService* ads = Ads("AllAdsHandler.Start");
+    if (!ads) return;
+    ads->Primary().Initialize(PrimaryAdUnitID);
+    kr::PrimaryRewardedVideo& video = ads->Primary().RewardedVideo();
+    PrimaryRewardedVideo = &video;
+    // The video outlives this component: the handlers come off again in OnDestroy.
+    rewardedHandlers_ = {
+        video.OnAdLoaded.Add([this] { HandleRewardBasedVideoLoaded(); }),
+        video.OnAdFailedToLoad.Add([this](const kr::AdFailedToLoadArgs& a) { HandleRewardBasedVideoFailedToLoad(a); }),
+        video.OnAdOpening.Add([this] { HandleRewardBasedVideoOpened(); }),
+        video.OnAdStarted.Add([this] { HandleRewardBasedVideoStarted(); }),
+        video.OnAdRewarded.Add([this](const kr::Reward& r) { HandleRewardBasedVideoRewarded(r); }),
+        video.OnAdClosed.Add([this] { HandleRewardBasedVideoClosed(); }),
+        video.OnAdLeavingApplication.Add([this] { HandleRewardBasedVideoLeftApplication(); }),
+    };
+    rewardedAttached_ = true;
+  });
+}
+
+void AllAdsHandler::DetachRewardedHandlers() {
+  if (!rewardedAttached_ || !PrimaryRewardedVideo) return;
+  kr::PrimaryRewardedVideo& v = *PrimaryRewardedVideo;
+  v.OnAdLoaded.Remove(rewardedHandlers_[0]);
+  v.OnAdFailedToLoad.Remove(rewardedHandlers_[1]);
+  v.OnAdOpening.Remove(rewardedHandlers_[2]);
+  v.OnAdStarted.Remove(rewardedHandlers_[3]);
+  v.OnAdRewarded.Remove(rewardedHandlers_[4]);
+  v.OnAdClosed.Remove(rewardedHandlers_[5]);
+  v.OnAdLeavingApplication.Remove(rewardedHandlers_[6]);
+  rewardedAttached_ = false;
+}
+
+void AllAdsHandler::OnDestroy() {
+  DetachRewardedHandlers();
+  if (PrimaryInterstitial) PrimaryInterstitial->Destroy();
+  PrimaryInterstitial.reset();
+}
+
+void AllAdsHandler::InitSecondaryNetwork() {
+  GuardAdCall(Log(), "AllAdsHandler.InitSecondaryNetwork", [&] {
+    kr::AdsService* ads = Ads("AllAdsHandler.InitSecondaryNetwork");
+    if (!ads) return;
+    kr::SecondaryAdsClient& secondary = ads->Secondary();
+    if (!secondary.IsSupported()) {
+      Log().Info(std::string(kLog) + "the secondary network is not supported on this platform");
+      return;
+    }
+    const std::string gameId = SecondaryGameID();
+    secondary.Initialize(gameId);
+    Log().Info(kLog + std::string("secondary network initialised with game ") + gameId);
+  });
+}
+
+kr::AdRequest AllAdsHandler::CreateAdRequest() const { return kr::AdRequest{}; }
+
+bool AllAdsHandler::PrimaryInterstitialLoaded() const { return PrimaryInterstitial && PrimaryInterstitial->IsLoaded(); }
+
+bool AllAdsHandler::PrimaryVideoLoaded() const { return PrimaryRewardedVideo && PrimaryRewardedVideo->IsLoaded(); }
+
+// ------------------------------------------------------------------ interstitials
+
+void AllAdsHandler::RequestPrimaryInterstitial() {
+  GuardAdCall(Log(), "AllAdsHandler.RequestPrimaryInterstitial", [&] {
+    if (PrimaryInterstitialLoaded()) return;
+    kr::AdsService* ads = Ads("AllAdsHandler.RequestPrimaryInterstitial");
+    if (!ads) return;
+    if (PrimaryInterstitial) PrimaryInterstitial->Destroy();
+    PrimaryInterstitial = ads->Primary().NewInterstitial(PrimaryAdUnitID);
+    kr::PrimaryInterstitialAd& ad = *PrimaryInterstitial;
+    ad.OnAdLoaded += [this] { HandleOnAdLoaded(); };
+    ad.OnAdFailedToLoad += [this](const kr::AdFailedToLoadArgs& a) { HandleOnAdFailedToLoad(a); };
+    ad.OnAdOpening += [this] { HandleOnAdOpened(); };
+    ad.OnAdClosed += [this] { HandleOnAdClosed(); };
+    ad.OnAdLeavingApplication += [this] { HandleOnAdLeftApplication(); };
+    ad.LoadAd(CreateAdRequest());
+  });
+}
+
+void AllAdsHandler::ShowPrimaryInterstitial() {
+  GuardAdCall(Log(), "AllAdsHandler.ShowPrimaryInterstitial", [&] {
+    if (PrimaryInterstitialLoaded()) {
+      PrimaryInterstitial->Show();
+    } else if (IsEnableSecondaryInterstitial) {
+      Log().Info(std::string(kLog) + "no primary interstitial is loaded; the secondary network stands in");
+      ShowSecondaryAd();
+    } else {
+      Log().Info(std::string(kLog) + "no primary interstitial is loaded; nothing shows");
+    }
+  });
+}
+
+void AllAdsHandler::ShowSecondaryAd() {
+  GuardAdCall(Log(), "AllAdsHandler.ShowSecondaryAd", [&] {
+    if (IsSecondaryAdRequested) return;
+    kr::AdsService* ads = Ads("AllAdsHandler.ShowSecondaryAd");
+    if (!ads) return;
+    kr::SecondaryAdsClient& secondary = ads->Secondary();
+    if (!secondary.IsReady()) {
+      Log().Info(std::string(kLog) + "the secondary network has no interstitial ready; nothing shows");
+      return;
+    }
+    kr::Ref<AllAdsHandler> self(this);
+    IsSecondaryAdRequested = true;
+    secondary.Show(kr::ShowOptions{[self](kr::ShowResult r) {
+      if (AllAdsHandler* h = self.Get()) h->AdCallbackhandler(r);
+    }});
+  });
+}
+
+void AllAdsHandler::ShowGameAd() {
+  GuardAdCall(Log(), "AllAdsHandler.ShowGameAd", [&] {
+    std::string why;
+    std::string path;
+    GameAdController* page = GameAdController::Instance.Get();
+    if (!page) {
+      why = "there is no game-ad page";
+    } else {
+      const int n = page->CurrentGameAdIndex + 1;
+      const std::string name = keys::GameVideoFileName.Get(PlayerPrefs(GetEngine()), n);
+      std::error_code ec;
+      if (name.empty()) {
+        why = keys::GameVideoFileName.Name(n) + " names no video";
+      } else if (!IsPlainFileName(name)) {
+        // Only a plain name inside the data folder is ever opened.
+        why = keys::GameVideoFileName.Name(n) + " \"" + name + "\" is not a plain file name";
+      } else if (path = VideoFilePath(GetEngine().GetPaths().data, name); !std::filesystem::is_regular_file(path, ec)) {
+        why = path + " is not present";
+      } else if (!Callbacks.Start_VideoClip) {
+        why = "there is no video controller";
+      }
+    }
+    if (why.empty()) {
+      Log().Info(kLog + std::string("game ad ") + path);
+      Callbacks.Start_VideoClip(path);
+      if (Callbacks.setNextGameAdIndex) Callbacks.setNextGameAdIndex();
+      return;
+    }
+    Log().Info(kLog + std::string("no game ad plays (") + why + "); the interstitials stand in");
+    ShowPrimaryInterstitial();
+  });
+}
+
+void AllAdsHandler::HandleOnAdLoaded() {}
+
+void AllAdsHandler::HandleOnAdFailedToLoad(const kr::AdFailedToLoadArgs& args) {
+  GuardAdCall(Log(), "AllAdsHandler.HandleOnAdFailedToLoad", [&] {
+    Log().Info(kLog + std::string("primary interstitial failed to load: ") + args.message);
+    // Called from the object's own event, which allows its owner to drop it.
+    if (PrimaryInterstitial) PrimaryInterstitial->Destroy();
+    PrimaryInterstitial.reset();
+  });
+}
+
+void AllAdsHandler::HandleOnAdOpened() {}
+
+void AllAdsHandler::HandleOnAdClosed() {
+  GuardAdCall(Log(), "AllAdsHandler.HandleOnAdClosed", [&] {
+    if (PrimaryInterstitial) PrimaryInterstitial->Destroy();
+    PrimaryInterstitial.reset();
+  });
+}
+
+void AllAdsHandler::HandleOnAdLeftApplication() {}
+
+void AllAdsHandler::AdCallbackhandler(kr::ShowResult result) {
+  GuardAdCall(Log(), "AllAdsHandler.AdCallbackhandler", [&] {
+    IsSecondaryAdRequested = false;
+    Log().Info(kLog + std::string("secondary interstitial ") + kr::ShowResultName(result));
+    if (result == kr::ShowResult::Failed && PrimaryInterstitialLoaded()) PrimaryInterstitial->Show();
+  });
+}
+
+// ------------------------------------------------------------------ rewarded videos
+
+void AllAdsHandler::ReportVideoEnd(bool isRewarded) {
+  Log().Info(kLog + std::string("rewarded video ended, ") + (isRewarded ? "rewarded" : "not rewarded"));
+  if (!Callbacks.VideoWatchedSuccessfully) return;
+  // The receiver's failure must not keep the wrapper from loading the next video.
+  GuardAdCall(Log(), "AdManager.VideoWatchedSuccessfully", [&] { Callbacks.VideoWatchedSuccessfully(isRewarded); });
+}
+
+void AllAdsHandler::RequestPrimaryRewardedVideo() {
+  GuardAdCall(Log(), "AllAdsHandler.RequestPrimaryRewardedVideo", [&] {
+    if (IsRequestedPrimaryRewardedVideo) return;
+    if (!PrimaryRewardedVideo) {
+      LogAdError(Log(), "AllAdsHandler.RequestPrimaryRewardedVideo", "the primary client is not set up yet");
+      return;
+    }
+    IsRequestedPrimaryRewardedVideo = true;
+    PrimaryRewardedVideo->LoadAd(CreateAdRequest(), PrimaryRewardID);
+  });
+}
+
+void AllAdsHandler::ShowPrimaryRewardedVideo() {
+  GuardAdCall(Log(), "AllAdsHandler.ShowPrimaryRewardedVideo", [&] {
+    if (IsRewardVideoRequested) {
+      Log().Info(std::string(kLog) + "a rewarded video is on screen; this request is ignored");
+      return;
+    }
+    if (PrimaryVideoLoaded()) {
+      IsRewardVideoRequested = true;
+      PrimaryRewardedVideo->Show();
+    } else if (IsEnableSecondaryReward) {
+      Log().Info(std::string(kLog) + "no primary rewarded video is loaded; the secondary network stands in");
+      ShowSecondaryRewardedVideoAd();
+    } else {
+      Log().Info(std::string(kLog) + "no rewarded video is loaded; nothing shows");
+    }
+  });
+}
+
+void AllAdsHandler::ShowSecondaryRewardedVideoAd() {
+  GuardAdCall(Log(), "AllAdsHandler.ShowSecondaryRewardedVideoAd", [&] {
+    if (IsRewardVideoRequested || IsSecondaryVideoRequested) return;
+    kr::AdsService* ads = Ads("AllAdsHandler.ShowSecondaryRewardedVideoAd");
+    if (!ads) return;
+    kr::Ref<AllAdsHandler> self(this);
+    IsSecondaryVideoRequested = true;
+    IsRewardVideoRequested = true;
+    ads->Secondary().Show(SecondaryPlacementId, kr::ShowOptions{[self](kr::ShowResult r) {
+      if (AllAdsHandler* h = self.Get()) h->VideoAdCallbackhandler(r);
+    }});
+  });
+}
+
+void AllAdsHandler::HandleRewardBasedVideoLoaded() {}
+
+void AllAdsHandler::HandleRewardBasedVideoFailedToLoad(const kr::AdFailedToLoadArgs& args) {
+  GuardAdCall(Log(), "AllAdsHandler.HandleRewardBasedVideoFailedToLoad", [&] {
+    Log().Info(kLog + std::string("primary rewarded video failed to load: ") + args.message);
+    IsRequestedPrimaryRewardedVideo = false;
+    if (RequestCount == 0) {
+      RequestPrimaryRewardedVideo();
+      RequestCount = 1;
+    }
+  });
+}
+
+void AllAdsHandler::HandleRewardBasedVideoOpened() { IsVideoRewarded = false; }
+
+void AllAdsHandler::HandleRewardBasedVideoStarted() { IsVideoRewarded = false; }
+
+void AllAdsHandler::HandleRewardBasedVideoRewarded(const kr::Reward& reward) {
+  GuardAdCall(Log(), "AllAdsHandler.HandleRewardBasedVideoRewarded", [&] {
+    Log().Info(kLog + std::string("primary rewarded video earned ") + std::to_string(reward.amount) + " " + reward.type);
+    IsVideoRewarded = true;
+    RequestCount = 0;
+    IsRequestedPrimaryRewardedVideo = false;
+    IsRewardVideoRequested = false;
+  });
+}
+
+void AllAdsHandler::HandleRewardBasedVideoClosed() {
+  GuardAdCall(Log(), "AllAdsHandler.HandleRewardBasedVideoClosed", [&] {
+    ReportVideoEnd(IsVideoRewarded);
+    RequestCount = 0;
+    IsRequestedPrimaryRewardedVideo = false;
+    IsRewardVideoRequested = false;
+    RequestPrimaryRewardedVideo();
+  });
+}
+
+void AllAdsHandler::HandleRewardBasedVideoLeftApplication() {}
+
+void AllAdsHandler::VideoAdCallbackhandler(kr::ShowResult result) {
+  GuardAdCall(Log(), "AllAdsHandler.VideoAdCallbackhandler", [&] {
+    IsSecondaryVideoRequested = false;
+    IsRewardVideoRequested = false;
+    Log().Info(kLog + std::string("secondary rewarded video ") + kr::ShowResultName(result));
+    switch (result) {
+      case kr::ShowResult::Skipped: ReportVideoEnd(false); break;
+      case kr::ShowResult::Finished: ReportVideoEnd(true); break;
+      case kr::ShowResult::Failed:
+        // The primary video's closed event reports the end instead.
+        if (PrimaryVideoLoaded()) {
+          IsRewardVideoRequested = true;
+          PrimaryRewardedVideo->Show();
+        }
+        break;
+    }
+  });
+}
+
+KR_REGISTER_COMPONENT(AllAdsHandler) {
+  t.Field("PrimaryAdUnitID", &AllAdsHandler::PrimaryAdUnitID);
+  t.Field("PrimaryRewardID", &AllAdsHandler::PrimaryRewardID);
+  t.Field("SecondaryPlacementId", &AllAdsHandler::SecondaryPlacementId);
+  t.Property("SecondaryGameID", &AllAdsHandler::SecondaryGameID, &AllAdsHandler::SetSecondaryGameID);
+  t.Property("IsThirdNetworkOn", &AllAdsHandler::IsThirdNetworkOn, &AllAdsHandler::SetIsThirdNetworkOn);
+  t.Property("ThirdInterstitialID", &AllAdsHandler::ThirdInterstitialID, &AllAdsHandler::SetThirdInterstitialID);
+  t.Property("ThirdRewardedID", &AllAdsHandler::ThirdRewardedID, &AllAdsHandler::SetThirdRewardedID);
+  t.Field("IsEnableSecondaryInterstitial", &AllAdsHandler::IsEnableSecondaryInterstitial);
+  t.Field("IsEnableSecondaryReward", &AllAdsHandler::IsEnableSecondaryReward);
+  t.Field("IsSecondaryAdRequested", &AllAdsHandler::IsSecondaryAdRequested);
+  t.Field("IsSecondaryVideoRequested", &AllAdsHandler::IsSecondaryVideoRequested);
+  t.Field("IsRewardVideoRequested", &AllAdsHandler::IsRewardVideoRequested);
+  t.Field("IsRequestedPrimaryRewardedVideo", &AllAdsHandler::IsRequestedPrimaryRewardedVideo);
+  t.Field("IsVideoRewarded", &AllAdsHandler::IsVideoRewarded);
+  t.Field("RequestCount", &AllAdsHandler::RequestCount);
+  t.Op("InitSecondaryNetwork", &AllAdsHandler::InitSecondaryNetwork);
+  t.Op("RequestPrimaryInterstitial", &AllAdsHandler::RequestPrimaryInterstitial);
+  t.Op("ShowPrimaryInterstitial", &AllAdsHandler::ShowPrimaryInterstitial);
+  t.Op("ShowSecondaryAd", &AllAdsHandler::ShowSecondaryAd);
+  t.Op("ShowGameAd", &AllAdsHandler::ShowGameAd);
+  t.Op("RequestPrimaryRewardedVideo", &AllAdsHandler::RequestPrimaryRewardedVideo);
+  t.Op("ShowPrimaryRewardedVideo", &AllAdsHandler::ShowPrimaryRewardedVideo);
+  t.Op("ShowSecondaryRewardedVideoAd", &AllAdsHandler::ShowSecondaryRewardedVideoAd);
+}
+
+}  // namespace kickramp
