@@ -1,6 +1,7 @@
 #include "game/ads/all_ads_handler.h"
 
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -170,36 +171,48 @@ void AllAdsHandler::ShowSecondaryAd() {
   });
 }
 
+std::string AllAdsHandler::GameAdVideoPath(std::string& why) {
+  GameAdController* page = GameAdController::Instance.Get();
+  if (!page) {
+    why = "there is no game-ad page";
+    return {};
+  }
+  const int n = page->CurrentGameAdIndex + 1;
+  const std::string name = keys::GameVideoFileName.Get(PlayerPrefs(GetEngine()), n);
+  if (name.empty()) {
+    why = keys::GameVideoFileName.Name(n) + " names no video";
+    return {};
+  }
+  // Only a plain name inside the data folder is ever opened.
+  if (!IsPlainFileName(name)) {
+    why = keys::GameVideoFileName.Name(n) + " \"" + name + "\" is not a plain file name";
+    return {};
+  }
+  std::string path = VideoFilePath(GetEngine().GetPaths().data, name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    why = path + " is not present";
+    return {};
+  }
+  if (!Callbacks.Start_VideoClip) {
+    why = "there is no video controller";
+    return {};
+  }
+  return path;
+}
+
 void AllAdsHandler::ShowGameAd() {
   GuardAdCall(Log(), "AllAdsHandler.ShowGameAd", [&] {
     std::string why;
-    std::string path;
-    GameAdController* page = GameAdController::Instance.Get();
-    if (!page) {
-      why = "there is no game-ad page";
-    } else {
-      const int n = page->CurrentGameAdIndex + 1;
-      const std::string name = keys::GameVideoFileName.Get(PlayerPrefs(GetEngine()), n);
-      std::error_code ec;
-      if (name.empty()) {
-        why = keys::GameVideoFileName.Name(n) + " names no video";
-      } else if (!IsPlainFileName(name)) {
-        // Only a plain name inside the data folder is ever opened.
-        why = keys::GameVideoFileName.Name(n) + " \"" + name + "\" is not a plain file name";
-      } else if (path = VideoFilePath(GetEngine().GetPaths().data, name); !std::filesystem::is_regular_file(path, ec)) {
-        why = path + " is not present";
-      } else if (!Callbacks.Start_VideoClip) {
-        why = "there is no video controller";
-      }
-    }
-    if (why.empty()) {
-      Log().Info(kLog + std::string("game ad ") + path);
-      Callbacks.Start_VideoClip(path);
-      if (Callbacks.setNextGameAdIndex) Callbacks.setNextGameAdIndex();
+    const std::string path = GameAdVideoPath(why);
+    if (path.empty()) {
+      Log().Info(kLog + std::string("no game ad plays (") + why + "); the interstitials stand in");
+      ShowPrimaryInterstitial();
       return;
     }
-    Log().Info(kLog + std::string("no game ad plays (") + why + "); the interstitials stand in");
-    ShowPrimaryInterstitial();
+    Log().Info(kLog + std::string("game ad ") + path);
+    Callbacks.Start_VideoClip(path);
+    if (Callbacks.setNextGameAdIndex) Callbacks.setNextGameAdIndex();
   });
 }
 
@@ -305,7 +318,9 @@ void AllAdsHandler::HandleRewardBasedVideoStarted() { IsVideoRewarded = false; }
 
 void AllAdsHandler::HandleRewardBasedVideoRewarded(const kr::Reward& reward) {
   GuardAdCall(Log(), "AllAdsHandler.HandleRewardBasedVideoRewarded", [&] {
-    Log().Info(kLog + std::string("primary rewarded video earned ") + std::to_string(reward.amount) + " " + reward.type);
+    std::ostringstream line;
+    line << kLog << "primary rewarded video earned " << reward.amount << " " << reward.type;
+    Log().Info(line.str());
     IsVideoRewarded = true;
     RequestCount = 0;
     IsRequestedPrimaryRewardedVideo = false;

@@ -141,6 +141,8 @@ class AllAdsHandler : public kr::Component {
   kr::AdsService* Ads(const char* where);
   bool PrimaryInterstitialLoaded() const;
   bool PrimaryVideoLoaded() const;
+  // The current game ad's video file when it can play now; otherwise "" and `why` says why not.
+  std::string GameAdVideoPath(std::string& why);
   CommonConfig& NetworkConfig();
   const CommonConfig& NetworkConfig() const;
   // Tells the ad manager that a rewarded video that played has ended.
