@@ -1,0 +1,92 @@
+#include "game/engagement/rate_pop_handler.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/host/host.h"
+#include "engine/ui/text.h"
+#include "game/engagement/pop_in.h"
+#include "game/engagement/prompt_values.h"
+#include "game/engagement/review_manager_handler.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+
+namespace kickramp {
+
+KR_REGISTER_COMPONENT(RatePopHandler) {
+  t.Field("PopUp", &RatePopHandler::PopUp);
+  t.Field("FillStars", &RatePopHandler::FillStars);
+  t.Field("RateBtn", &RatePopHandler::RateBtn);
+  t.Field("ThankYouBtn", &RatePopHandler::ThankYouBtn);
+  t.Field("Desc", &RatePopHandler::Desc);
+  t.Op("Open", &RatePopHandler::Open);
+  t.Op("StarClick", &RatePopHandler::StarClick);
+  t.Op("RateClick", &RatePopHandler::RateClick);
+  t.Op("ThankYouClick", &RatePopHandler::ThankYouClick);
+  t.Op("Close", &RatePopHandler::Close);
+}
+
+namespace {
+void SetShown(const kr::Ref<kr::Object>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+}  // namespace
+
+void RatePopHandler::OnCreate() {
+  instance = this;
+  GetObject().SetActive(false);
+}
+
+void RatePopHandler::Open() {
+  const PromptValues v = CurrentPromptValues();
+  Log().Info("rate prompt: app review " + std::to_string(v.IsAppReviewOn));
+  if (v.IsAppReviewOn == 1) {
+    if (ReviewManagerHandler::Instance) ReviewManagerHandler::Instance->OpenReivew();
+    return;
+  }
+  GetObject().SetActive(true);
+  for (auto& s : FillStars) SetShown(s, false);
+  SetShown(RateBtn, false);
+  SetShown(ThankYouBtn, false);
+  if (!v.RateDesc.empty() && Desc) Desc->SetText(v.RateDesc);
+  DropIn(GetEngine(), PopUp);
+}
+
+void RatePopHandler::StarClick(int StarCount) {
+  SetShown(RateBtn, false);
+  SetShown(ThankYouBtn, false);
+  for (int i = 0; i < StarCount && i < static_cast<int>(FillStars.size()); ++i)
+    SetShown(FillStars[static_cast<std::size_t>(i)], true);
+  SetShown(StarCount >= 4 ? RateBtn : ThankYouBtn, true);
+}
+
+void RatePopHandler::RateClick() {
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  keys::IsRated.Set(prefs, true);
+  if (auto* host = GetEngine().GetService<kr::Host>())
+    host->OpenLink(std::string(kStoreLinkPrefix) + host->Facts().applicationId);
+  const int coins = CurrentPromptValues().RateCoins;
+  if (coins > 0) {
+    // Receiver: AdManager::instance->AddCoinsWithDelay(kRewardDelaySeconds, coins,
+    // RewardDescType::Rating); without the ad manager the reward is not paid.
+    Log().Info("rate prompt: " + std::to_string(coins) + " coins due from the ad manager");
+  }
+  if (RateSuccessCallBack.HasListeners()) RateSuccessCallBack.Raise();
+  Close();
+}
+
+void RatePopHandler::ThankYouClick() {
+  keys::IsRated.Set(PlayerPrefs(GetEngine()), true);
+  if (RateSuccessCallBack.HasListeners()) RateSuccessCallBack.Raise();
+  Close();
+}
+
+void RatePopHandler::Close() {
+  // Receiver: AdManager::instance->RatePopupCheckDone(), which runs the callback it holds.
+  GetObject().SetActive(false);
+}
+
+}  // namespace kickramp

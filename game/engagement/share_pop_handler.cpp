@@ -1,0 +1,63 @@
+#include "game/engagement/share_pop_handler.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/host/host.h"
+#include "engine/host/link_policy.h"
+#include "engine/ui/text.h"
+#include "game/engagement/pop_in.h"
+#include "game/engagement/prompt_values.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+
+namespace kickramp {
+
+KR_REGISTER_COMPONENT(SharePopHandler) {
+  t.Field("PopUp", &SharePopHandler::PopUp);
+  t.Field("CloseBtn", &SharePopHandler::CloseBtn);
+  t.Field("Desc", &SharePopHandler::Desc);
+  t.Op("Open", &SharePopHandler::Open);
+  t.Op("ShareClick", &SharePopHandler::ShareClick);
+  t.Op("Close", &SharePopHandler::Close);
+}
+
+void SharePopHandler::OnCreate() {
+  instance = this;
+  GetObject().SetActive(false);
+}
+
+void SharePopHandler::Open() {
+  GetObject().SetActive(true);
+  const PromptValues v = CurrentPromptValues();
+  if (!v.ShareDesc.empty() && Desc) Desc->SetText(v.ShareDesc);
+  DropIn(GetEngine(), PopUp);
+  GrowIn(GetEngine(), CloseBtn, kCloseGrowSeconds, kCloseDelaySeconds);
+}
+
+void SharePopHandler::ShareClick() {
+  keys::IsFBShared.Set(PlayerPrefs(GetEngine()), true);
+  const PromptValues v = CurrentPromptValues();
+  // Receiver: AdManager::instance->FacebookShare(0). Until it exists the configured link goes to
+  // the web-view class's share call directly, and only when it is a link the host would open: the
+  // link comes from the configuration server.
+  if (auto* host = GetEngine().GetService<kr::Host>()) {
+    const kr::LinkCheck check = kr::CheckLink(v.ShareUrl);
+    if (check.allowed)
+      host->CallStatic("com.quillo.webviewhandler.WebViewActivity", "FBShare", kr::Value(v.ShareUrl));
+    else
+      Log().Warning("share prompt: share link refused: " + check.reason);
+  }
+  if (v.ShareCoins > 0) {
+    // Receiver: AdManager::instance->AddCoinsWithDelay(2, ShareCoins, RewardDescType::Sharing).
+    Log().Info("share prompt: " + std::to_string(v.ShareCoins) + " coins due from the ad manager");
+  }
+  Close();
+}
+
+void SharePopHandler::Close() { GetObject().SetActive(false); }
+
+}  // namespace kickramp

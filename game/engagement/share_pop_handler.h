@@ -1,0 +1,30 @@
+// SharePopHandler: the share prompt. Its close button grows in only after 2.5 s, so it cannot be
+// pressed at first (it has no size). Sharing marks "IsFBShared", never reset.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace kr {
+class Object;
+class Text;
+}  // namespace kr
+
+namespace kickramp {
+
+class SharePopHandler : public kr::Component {
+ public:
+  static inline kr::Ref<SharePopHandler> instance;
+  static constexpr double kCloseDelaySeconds = 2.5;
+  static constexpr double kCloseGrowSeconds = 0.5;
+
+  kr::Ref<kr::Object> PopUp, CloseBtn;
+  kr::Ref<kr::Text> Desc;
+
+  void OnCreate() override;
+  void Open();
+  void ShareClick();
+  void Close();
+};
+
+}  // namespace kickramp
