@@ -1,0 +1,188 @@
+// AdManager: the one component that decides when an ad shows. It lives on the persistent ad object
+// of the first scene beside AllAdsHandler and XMLLoadHandler, so every scene reaches the same
+// instance through `instance`; a caller checks that it is set and does nothing otherwise.
+//
+// Start-up. When it starts it counts the launch ("SessionCount" + 1), restarts the rotations and
+// decides how to leave the first scene (LoadFirstScene): while "IsGotWelcomeGift" is absent the
+// welcome page opens and calls LoadFirstScene again when it closes (without a welcome page in the
+// scene the start goes on); then the menu scene (scene number 1) opens as soon as the first
+// menu-ad picture has arrived or the common file has been read, and at the latest 4 s later.
+// Whichever OpenMenuScene finishes its wait first opens the menu; later ones do nothing.
+//
+// Page events (RunActions) schedule the page's interstitial, show the menu ad, pre-load ads and
+// raise the rate or share prompt. Interstitials are paced: none before launch AdsStartFromSession,
+// none in the first AdStartdelay seconds of the first launch, at least AdDelay seconds between two
+// turns. A turn is spent whatever the network managed to show (codes 1 and 4 show nothing but
+// still restart the gap and move the rotation on). All times are game time in seconds.
+//
+// Configuration values. The fields the common file overwrites (AdDelay, RotationAdsList, AdInPages,
+// ...) are those of XMLLoadHandler::Instance->Common, and the menu-ad lists and pictures those of
+// its MenuAds and Images; Config(), MenuAds() and Images() reach them. Without a loader (a scene
+// started on its own) this component's own built-in values hold.
+//
+// Ownership: it sets the loader's and the wrapper's callbacks to itself while it lives and takes
+// them back when it is destroyed. The pages it opens (menu-ad page, prompts, more-games list,
+// social buttons) are reached through Hooks, which they fill in when they are created.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/render/texture.h"
+#include "game/ads/ad_page_type.h"
+#include "game/config/common_config.h"
+#include "game/config/game_category.h"
+#include "game/config/menu_ad_config.h"
+#include "game/config/promotion_images.h"
+
+namespace kr {
+class Object;
+}
+
+namespace kickramp {
+
+class AdManager : public kr::Component {
+ public:
+  using PageType = AdPageType;
+  using RatePopupCallback = std::function<void()>;
+
+  // What the pages around the ad manager do for it. An entry left unset is skipped, as a missing
+  // singleton is.
+  struct PageHooks {
+    // MenuAdPageHandler: MenuAdImgNew takes `picture`, then Open() runs.
+    std::function<void(const kr::TexturePtr& picture)> OpenMenuAd;
+    // MenuAdPageHandler.MenuAdImgNew holds a picture; unset: the first menu-ad picture has arrived.
+    std::function<bool()> HasMenuAdPicture;
+    // VideoController.LoadGameAd(): the current game ad's video made present as a local file.
+    std::function<void()> LoadGameAd;
+    // RatePopHandler.Open(), RatePopHandler.Close() and SharePopHandler.Open().
+    std::function<void()> OpenRatePopUp;
+    std::function<void()> CloseRatePopUp;
+    std::function<void()> OpenSharePopUp;
+    // The object that carries the rate prompt, so that closing every pop-up closes it properly.
+    std::function<kr::Object*()> RatePopUpObject;
+    // SocialBtnsController.Open()/Close() and MoreGamesHandler.Open()/Close().
+    std::function<void()> OpenSocialBtns;
+    std::function<void()> CloseSocialBtns;
+    std::function<void()> OpenMoreGames;
+    std::function<void()> CloseMoreGames;
+  };
+
+  static inline kr::Ref<AdManager> instance;
+  static constexpr int kMenuSceneIndex = 1;
+  static constexpr float kMenuWaitSeconds = 4;  // the longest the first scene waits for a menu ad
+  static constexpr const char* kSplashVideo = "videos/SplashVideo.mp4";  // content path
+
+  // --- launch and scenes ---
+  kr::Ref<kr::Object> Loading;  // the loading overlay
+  GameCategory Game_Category = GameCategory::Driving;        // given to the loader: the menu-ad file
+  GameResolution Game_Resolution = GameResolution::LandScape;  // given to the loader: its orientation
+  std::string AllCommonUrl;  // set when created from the settings
+  std::string MenuAdUrl;     // set when created from Game_Category
+  bool IsMenuLoaded = false;  // this component has opened the menu scene
+  int SessionCount = 0;       // the launch number of this run, from 1
+
+  // --- rotations: the current turn of each ---
+  int AdIndexAtRAdsList = 0;
+  int AdIndexAtVideoRAdsList = 0;
+  int GameAdIndex = 0;  // entry of GameAdsVidoLinkList
+
+  // --- menu ads ---
+  int CurrentMenuAdIndex = -1;  // the menu ad to show next; -1: none yet
+  bool IsMenuAdOpenedInMenu = false;
+  bool IsMenuAdOpenedInLvlSelection = false;
+  bool IsMenuAdOpenedInUpgrade = false;
+  bool IsMenuAdOpenedInLC = false;
+  bool IsMenuAdOpenedInLF = false;
+  bool IsMenuadloaded = false;  // the menu-ad page is open (the page sets it)
+
+  // --- prompts ---
+  float PopUpDelayTime = 1;            // seconds from the level-complete event to its prompt
+  RatePopupCallback RateSuccessEvent;  // waits for the rate prompt to close
+
+  // --- shared with the pages ---
+  bool Sessionpopupopened = false;  // the upgrade offer has shown in this run
+  kr::Ref<kr::Object> Canvasobj;    // the pop-up canvas; its last three children are not pop-ups
+  std::vector<kr::Ref<kr::Object>> Allpopups;
+
+  PageHooks Hooks;
+
+  // The configuration values in force (see above).
+  CommonConfig& Config();
+  const CommonConfig& Config() const;
+  const MenuAdConfig& MenuAds() const;
+  PromotionImages& Images();
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  // The page event. Returns at once; its ads follow by scheduled calls. `score` is not used.
+  void RunActions(PageType CurrentPage, int LvlNo, int score);
+
+  void LoadFirstScene();
+  // Waits `waitTime` game seconds, then opens the menu scene unless this component has already.
+  // `IsFromXml` only says who asked.
+  kr::Routine OpenMenuScene(float waitTime, bool IsFromXml);
+  // Starts OpenMenuScene on this component (the loader's way in).
+  void StartOpenMenuScene(float waitTime, bool IsFromXml);
+
+  // Restarts the three rotations; with `IsGotXmlData` starts the secondary network when a rotation
+  // uses it.
+  void SetInitialAdIndex(bool IsGotXmlData);
+  void setNextInterstitialAdIndex();
+  void setNextVideoAdIndex();
+  void setNextGameAdIndex();
+
+  void RequestAd();
+  void RequestAdWithDelay();
+  void ShowAd();
+  // Pre-loads the rewarded videos: the primary one for each code 2 of the rewarded rotation.
+  void RequestRewardVideo();
+
+  void SetCurrentMenuAdIndex();
+  bool isWifi_OR_Data_Availble();
+
+  // --- rate and share prompts ---
+  bool CheckAndDisplayPopUp(int LvlNo);
+  void ShowRatePopWithCallback(int LvlNo, RatePopupCallback SuccessCallback);
+  bool CheckAndDisplayRatePopUp(int LvlNo);
+  void RatePopupCheckDone();
+  void ShowRatePopUp();
+  void ShowSharePopUp();
+
+  // --- pop-up registry (over the instance's Allpopups) ---
+  static void CloseAllactivepopups();
+  static bool Checkanyactivepopupmethod();
+
+  void ShowSocialBtns();
+  void HideSocialBtns();
+  void ShowLCMoreGames();
+  void HideLCMoreGames();
+
+  void GoToPush();  // the scene "PushController"
+
+ private:
+  // The loader's and the wrapper's callbacks point here; safe to run again.
+  void WireNeighbours();
+  void SetLoadingShown(bool shown);
+  void PlaySplashVideo();
+  // The menu-ad rule of `slot`; `flag` turns true per the page's once-rule.
+  void MenuAdRule(int slot, bool& flag, bool onlyOnceAlways);
+  // Writes int 1 under `key` when it is absent.
+  void WriteMarker(const std::string& key);
+  // The launch number as stored, 1 when nothing is stored.
+  int StoredSessionCount();
+  double Now() const;
+
+  CommonConfig builtIn_;
+  MenuAdConfig builtInMenuAds_;
+  PromotionImages builtInImages_;
+};
+
+}  // namespace kickramp
