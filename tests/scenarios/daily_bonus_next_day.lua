@@ -1,0 +1,29 @@
+-- The daily bonus scene pays day 1 at once and records the claim; the same day it sends the player
+-- straight back to the menu; a day later it pays day 2, which the claim button collects.
+Launch{fresh = true}
+SetClock('2026-03-10 12:00:00')
+LoadScene('pubg dailybonus')
+AdvanceFrames(2)
+CheckPref('TotalMoney', 100)
+CheckPref('CurrentDayCount', 1)
+CheckEq(Find('/UI/Calendar/ClaimBtn').LocalPosition.x, -389, 'claim button on the first tile')
+Click('ClaimBtn')
+Check(Find('/UI/Calendar/r1', true).Active, 'the first tile is marked')
+Advance(2)
+CheckPref('Previousvalue', 1)
+CheckPref('CallTheDailyBonus', 0)
+
+LoadScene('pubg dailybonus')
+WaitForScene('MenuPage', 10)
+CheckPref('TotalMoney', 100)
+
+SetClock('2026-03-11 12:00:00')
+LoadScene('pubg dailybonus')
+AdvanceFrames(2)
+CheckEq(SceneName(), 'pubg dailybonus')
+CheckPref('TotalMoney', 300)
+CheckPref('CurrentDayCount', 2)
+Check(Find('/UI/Calendar/b0', true).Active, 'the first day shows as collected')
+Click('ClaimBtn')
+Advance(2)
+CheckPref('Previousvalue', 2)
