@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
@@ -80,7 +81,7 @@ class UpgradeManager : public kr::Component {
   static std::string WithUnlocked(std::string unlocks, int index);
 
  private:
-  kr::Routine HideAfterSlide(kr::Ref<kr::Object> slidOut);
+  kr::Routine HideAfterSlide(kr::Ref<kr::Object> slidOut, kr::Vec3 to);
   void SetStageSpinning(bool on);
   void Unlock(int index);
   kr::Object* Vehicle(int index) const;

@@ -1,0 +1,110 @@
+#include "game/garage/watch_video_upgrade_script.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/tween/tween_service.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+#include "game/ui/menu/object_visibility.h"
+
+namespace kickramp {
+
+void Watchvideoupgradescript::OnCreate() {
+  Obj = this;
+  const int stored = keys::Watchvideoupgradepopup.Get(PlayerPrefs(GetEngine()));
+  // A stored index from a scene with more variants (or a damaged one) starts the rotation over.
+  Popuptype = (stored >= 0 && stored < static_cast<int>(Rewardpopuptypes.size())) ? stored : 0;
+  ShowOnly(Rewardpopuptypes, -1);
+  // A pop-up that starts hidden in its scene is created by its first opening, which keeps it up.
+  if (!opening_) GetObject().SetActive(false);
+}
+
+void Watchvideoupgradescript::OnDestroy() {
+  if (Obj == this) Obj = nullptr;
+}
+
+void Watchvideoupgradescript::EnableWatchvideoupgradepopup() { Open(Watchvideopopuptype::None); }
+
+bool Watchvideoupgradescript::Open(Watchvideopopuptype temp) {
+  Currentpopuptype = temp;
+  opening_ = true;
+  GetObject().SetActive(true);
+  opening_ = false;
+  Popupopened = true;
+  timervalue = 0;
+  ShowOnly(Rewardpopuptypes, Popuptype);
+  auto* tw = GetEngine().GetService<kr::TweenService>();
+  if (Popuptype >= 0 && static_cast<std::size_t>(Popuptype) < Rewardpopuptypes.size())
+    if (kr::Object* variant = Rewardpopuptypes[std::size_t(Popuptype)].Get(); variant && tw) {
+      const kr::Vec3 place = variant->LocalPosition();
+      tw->MoveFrom(*variant, {place.x, kEntryDrop, place.z},
+                   {.time = kEntrySeconds, .ease = kr::Ease::Spring, .space = kr::TweenSpace::Local,
+                    .axes = kr::Axes::Y});
+    }
+  for (const auto& b : Allclaimsbuttons)
+    if (kr::Object* o = b.Get()) {
+      o->SetActive(false);
+      o->SetLocalScale(kr::Vec3::One());
+    }
+  const int variants = static_cast<int>(Rewardpopuptypes.size());
+  Popuptype = variants > 0 ? (Popuptype + 1) % variants : 0;
+  keys::Watchvideoupgradepopup.Set(PlayerPrefs(GetEngine()), Popuptype);
+  // The advertising singleton (AdManager, not in the game yet) is told here that a session
+  // pop-up opened: AdManager.Instance->Sessionpopupopened = true.
+  return true;
+}
+
+void Watchvideoupgradescript::OnLateFrame() {
+  // The timer also waits while the menu-ad page is up (AdManager.IsMenuadloaded), once the
+  // advertising singleton exists; without it no menu-ad page can be open.
+  if (!Popupopened) return;
+  timervalue += static_cast<float>(GetEngine().GetTime().deltaTime);
+  if (timervalue >= kClaimDelaySeconds) {
+    EnableAllcalimsbuttons();
+    timervalue = 0;
+  }
+}
+
+void Watchvideoupgradescript::EnableAllcalimsbuttons() {
+  auto* tw = GetEngine().GetService<kr::TweenService>();
+  for (const auto& b : Allclaimsbuttons) {
+    kr::Object* o = b.Get();
+    if (!o || o->ActiveSelf()) continue;
+    o->SetActive(true);
+    if (!tw) continue;
+    tw->StopAll(*o);
+    o->SetLocalScale(kr::Vec3::One());
+    tw->ScaleFrom(*o, {0, 0, 1}, {.time = kEntrySeconds, .ease = kr::Ease::Spring, .axes = kr::Axes::XY});
+  }
+}
+
+void Watchvideoupgradescript::WatchvideoUpgradebuttonfunction() {
+  // The rewarded video goes through the advertising singleton (AdManager, not in the game yet):
+  // AdManager.Instance->ShowRewardVideoWithCallback(...), closing the pop-up when it reports
+  // success. Without the singleton there is no video, and the pop-up stays up.
+  Log().Info("Watchvideoupgradescript: no rewarded video without the ad manager");
+}
+
+void Watchvideoupgradescript::Closebuttonfunction() {
+  Popupopened = false;
+  GetObject().SetActive(false);
+  // Then AdManager.Instance->UpgradeUnlockPopupCheckDone() once the advertising singleton exists.
+}
+
+KR_REGISTER_ENUM(Watchvideoupgradescript::Watchvideopopuptype,
+                 {{"None", 0}, {"Sessionbased", 1}, {"Levelcompeltebased", 2}});
+
+KR_REGISTER_COMPONENT(Watchvideoupgradescript) {
+  t.Field("Rewardpopuptypes", &Watchvideoupgradescript::Rewardpopuptypes);
+  t.Field("Allclaimsbuttons", &Watchvideoupgradescript::Allclaimsbuttons);
+  t.Field("Currentpopuptype", &Watchvideoupgradescript::Currentpopuptype);
+  t.Op("EnableWatchvideoupgradepopup", &Watchvideoupgradescript::EnableWatchvideoupgradepopup);
+  t.Op("Open", &Watchvideoupgradescript::Open);
+  t.Op("EnableAllcalimsbuttons", &Watchvideoupgradescript::EnableAllcalimsbuttons);
+  t.Op("WatchvideoUpgradebuttonfunction", &Watchvideoupgradescript::WatchvideoUpgradebuttonfunction);
+  t.Op("Closebuttonfunction", &Watchvideoupgradescript::Closebuttonfunction);
+  t.Op("NextVariant", &Watchvideoupgradescript::NextVariant);
+}
+
+}  // namespace kickramp
