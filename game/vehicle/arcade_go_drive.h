@@ -54,8 +54,9 @@ class GOdrive : public kr::Component {
   // Sets both inputs as given, unclamped.
   void Move(float h, float v);
 
-  // Smoothed thrust, -1 to 1, and the acceleration of the last step (miles per hour as m/s², as
-  // the model has it); read by tests and the HUD.
+  // Smoothed thrust (-1 to 1); the thrust acceleration of the last grounded step, which the model
+  // takes as the top speed's number (85 for 85 mph) and applies twice over as m/s² at full thrust;
+  // the steering angle in degrees, negated while reversing.
   float CalculatedThrust() const { return myCalculatedThrust; }
   float Acceleration() const { return accel; }
   float SteerAngle() const { return steerAngle; }
