@@ -8,6 +8,7 @@
 #include "engine/core/registry.h"
 #include "engine/host/host.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_manager.h"
 #include "game/engagement/pop_in.h"
 #include "game/engagement/prompt_values.h"
 #include "game/engagement/review_manager_handler.h"
@@ -38,6 +39,16 @@ void SetShown(const kr::Ref<kr::Object>& o, bool on) {
 void RatePopHandler::OnCreate() {
   instance = this;
   GetObject().SetActive(false);
+  if (AdManager* ads = AdManager::instance.Get()) {
+    kr::Ref<RatePopHandler> self = this;
+    ads->Hooks.OpenRatePopUp = [self] {
+      if (self) self->Open();
+    };
+    ads->Hooks.CloseRatePopUp = [self] {
+      if (self) self->Close();
+    };
+    ads->Hooks.RatePopUpObject = [self]() -> kr::Object* { return self ? &self->GetObject() : nullptr; };
+  }
 }
 
 void RatePopHandler::Open() {
@@ -85,7 +96,7 @@ void RatePopHandler::ThankYouClick() {
 }
 
 void RatePopHandler::Close() {
-  // Receiver: AdManager::instance->RatePopupCheckDone(), which runs the callback it holds.
+  if (AdManager* ads = AdManager::instance.Get()) ads->RatePopupCheckDone();
   GetObject().SetActive(false);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/host/host.h"
 #include "engine/host/link_policy.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_manager.h"
 #include "game/engagement/pop_in.h"
 #include "game/engagement/prompt_values.h"
 #include "game/state/player_prefs.h"
@@ -28,6 +29,12 @@ KR_REGISTER_COMPONENT(SharePopHandler) {
 void SharePopHandler::OnCreate() {
   instance = this;
   GetObject().SetActive(false);
+  if (AdManager* ads = AdManager::instance.Get()) {
+    kr::Ref<SharePopHandler> self = this;
+    ads->Hooks.OpenSharePopUp = [self] {
+      if (self) self->Open();
+    };
+  }
 }
 
 void SharePopHandler::Open() {

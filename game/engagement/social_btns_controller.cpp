@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 
@@ -64,6 +65,19 @@ void SocialBtnsController::Open() {
   SetLabel(InstagramCoinsTxt, InstagramRewardCoins);
   BtnType = keys::ScocialBtnType.Get(PlayerPrefs(GetEngine()));
   ChooseButton();
+}
+
+void SocialBtnsController::OnCreate() {
+  instance = this;
+  if (AdManager* ads = AdManager::instance.Get()) {
+    kr::Ref<SocialBtnsController> self = this;
+    ads->Hooks.OpenSocialBtns = [self] {
+      if (self) self->Open();
+    };
+    ads->Hooks.CloseSocialBtns = [self] {
+      if (self) self->Close();
+    };
+  }
 }
 
 void SocialBtnsController::Close() { GetObject().SetActive(false); }

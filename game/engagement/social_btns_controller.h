@@ -35,7 +35,7 @@ class SocialBtnsController : public kr::Component {
   int BtnType = 0;
   bool IsFoundPossibility = false;
 
-  void OnCreate() override { instance = this; }
+  void OnCreate() override;
   void OnActivate() override { Open(); }
 
   void Open();

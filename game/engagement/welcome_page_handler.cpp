@@ -7,6 +7,7 @@
 #include "engine/host/host.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_manager.h"
 #include "game/engagement/pop_in.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
@@ -45,7 +46,10 @@ void WelcomePageHandler::Open() {
 
 void WelcomePageHandler::Close() {
   GetObject().SetActive(false);
-  // Receiver: AdManager::instance->LoadFirstScene(), which decides between the menu and this page.
+  if (AdManager* ads = AdManager::instance.Get()) {
+    ads->LoadFirstScene();
+    return;
+  }
   if (ShouldShow(GetEngine()))
     Open();
   else

@@ -3,7 +3,7 @@
 // closing the app brings the page back at the next first-scene step or launch.
 //
 // The ad orchestrator's first-scene step (AdManager.LoadFirstScene) opens it and is called again by
-// Close(). Until that orchestrator is in the scene, Close() takes its place: the menu scene (scene
+// Close(). Without that orchestrator in the scene, Close() takes its place: the menu scene (scene
 // number 1) once the terms are accepted, this page again otherwise.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include "engine/host/host.h"
 #include "engine/input/input_service.h"
 #include "engine/prefs/prefs.h"
+#include "game/ads/ad_manager.h"
 #include "game/engagement/exit_pop_handler.h"
 #include "game/engagement/prompt_rules.h"
 #include "game/engagement/rate_pop_handler.h"
@@ -108,6 +109,24 @@ TEST_F(RatePromptTest, RateOpensTheStorePage) {
   rate->Open();
   rate->ThankYouClick();
   EXPECT_EQ(answered, 1) << "a removed listener is not told";
+}
+
+TEST(RatePromptWithAdManagerTest, OpensThroughItsHookAndReportsTheAnswer) {
+  GameWorld w;
+  auto* ads = w.E().CreateObject("Ads")->AddComponent<AdManager>();
+  kr::Object* o = w.E().CreateObject("RatePopUp");
+  auto* rate = o->AddComponent<RatePopHandler>();
+  int done = 0;
+  ads->ShowRatePopWithCallback(0, [&done] { ++done; });  // level 0 is no rating level: told at once
+  EXPECT_EQ(done, 1);
+  EXPECT_FALSE(o->ActiveSelf());
+
+  ads->ShowRatePopUp();
+  EXPECT_TRUE(o->ActiveSelf());
+  ads->RateSuccessEvent = [&done] { ++done; };
+  rate->ThankYouClick();
+  EXPECT_EQ(done, 2) << "closing the prompt runs the callback the ad manager holds";
+  EXPECT_FALSE(o->ActiveSelf());
 }
 
 TEST(SharePromptTest, CloseButtonGrowsInOnlyAfterTwoAndAHalfSeconds) {
