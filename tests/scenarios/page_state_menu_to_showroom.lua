@@ -1,0 +1,65 @@
+-- The page-state menu and showroom: "F_Menu" driven by its buttons (settings, the coin shop and
+-- back, a press during a page change ignored, the level page), then through "LoadingScene" into
+-- "F_Upgrade", where a vehicle is bought with the page-state coins, and back to the menu.
+Launch{fresh = true}
+SetPref('_TotalCoins', 2500)
+LoadScene('F_Menu')
+
+local function WaitState(state)
+  WaitUntil(function() return Static.StaticVariables.mGameState == state end, 5, 'the state ' .. state)
+end
+
+WaitState('Menu')
+Click('/UI/MenuPage/Settings')
+CheckEq(Static.StaticVariables.mGameState, 'None', 'the page is changing')
+WaitState('Settings')
+CheckEq(Find('/UI/MenuPage', true).Active, false, 'the main menu closed')
+Click('/UI/SettingsPage/Arrows')
+CheckPref('sv_iprefControls', 2)
+Check(Find('/UI/SettingsPage/Arrows/Highlight').Active, 'the arrows are highlighted')
+
+Click('/UI/SettingsPage/CoinShop')
+WaitState('Shop')
+CheckEq(Find('/UI/ShopPage/OfferCoins').Text.text, '1000')
+Click('/UI/ShopPage/Back')
+WaitState('Settings')
+Click('/UI/SettingsPage/Back')
+WaitState('Menu')
+
+-- PLAY twice in a row opens the level page once; the second press found the state None.
+Click('/UI/MenuPage/Play')
+FindComponent('UIHandler'):OnButtonClick('Play')
+WaitState('LevelSelection')
+Advance(1)
+CheckEq(Static.StaticVariables.mGameState, 'LevelSelection')
+CheckEq(Find('/UI/LevelsPage/PlayBtn').Image.color, Color(0, 1, 0, 1), 'level 1 is open')
+
+-- The showroom is reached through the loading page, as the page-state menus' play leads there.
+Static.StaticVariables.str_SceneToLoad = 'F_Upgrade'
+LoadScene('LoadingScene')
+WaitForScene('F_Upgrade', 10)
+Advance(1.5)
+local um = FindComponent('UpgradeManager')
+CheckEq(um.mi_VehicleID, 0)
+CheckEq(Find('/UI/CoinBar/Coins').Text.text, '2500')
+Check(Find('/UI/Buttons/Play').Active, 'vehicle 0 is owned')
+
+Click('/UI/Buttons/Next')
+Advance(1.2)
+Check(Find('/UI/Buttons/Share').Active, 'vehicle 1 is given by sharing')
+Click('/UI/Buttons/Next')
+Advance(1.2)
+CheckEq(um.mi_VehicleID, 2)
+CheckEq(Find('/UI/Buttons/Buy/Cost').Text.text, '1000')
+Click('/UI/Buttons/Buy')
+CheckPref('_TotalCoins', 1500)
+CheckEq(string.sub(Pref('strUnlockedVehicles'), 3, 3), '1', 'vehicle 2 owned')
+CheckEq(#Pref('strUnlockedVehicles'), 37)
+CheckEq(Find('/UI/CoinBar/Coins').Text.text, '1500')
+Advance(1)
+Check(Find('/UI/Buttons/Play').Active, 'PLAY replaced BUY')
+
+Click('/UI/UpgradePage/UpBack')
+WaitForScene('LoadingScene', 2)
+WaitForScene('F_Menu', 10)
+WaitState('Menu')
