@@ -3,12 +3,17 @@
 -- "F_Upgrade", where a vehicle is bought with the page-state coins, and back to the menu.
 Launch{fresh = true}
 SetPref('_TotalCoins', 2500)
-LoadScene('F_Menu')
 
 local function WaitState(state)
   WaitUntil(function() return Static.StaticVariables.mGameState == state end, 5, 'the state ' .. state)
 end
 
+-- At launch the loading page's target is the menu "MenuScene".
+LoadScene('LoadingScene')
+WaitForScene('MenuScene', 10)
+WaitState('Menu')
+
+LoadScene('F_Menu')
 WaitState('Menu')
 Click('/UI/MenuPage/Settings')
 CheckEq(Static.StaticVariables.mGameState, 'None', 'the page is changing')
