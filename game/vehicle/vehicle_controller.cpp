@@ -11,6 +11,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/vehicle/vehicle_physics_controller.h"
 #include "game/camera/camera_smooth_follow.h"
+#include "game/camera/finish_camera_handler.h"
+#include "game/camera/trigger_for_finish_camera.h"
 #include "game/level/helicopter_controller.h"
 #include "game/level/level_manager.h"
 #include "game/state/game_enums.h"
@@ -33,6 +35,12 @@ constexpr int kLandingWheels = 2;
 bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
 bool InPlay() { return StaticVariables::mGameState == eGameState::GamePlay; }
+
+// The finish camera's effects run as a routine on the vehicle; a scene without one skips them.
+void PlayFinishEffects(kr::Component& vehicle) {
+  if (const FinishCameraHandler* fin = FinishCameraHandler::Find(vehicle.GetEngine()))
+    vehicle.StartRoutine(fin->PlayEffectAnimation());
+}
 
 // Pushes `o` with `force` at `at` over the next physics step, giving it a body first when it has none.
 void Push(kr::Object& o, kr::Vec3 force, kr::Vec3 at) {
@@ -244,9 +252,9 @@ void VehicleController::MoveCamera(const ZoneRule& rule) {
 void VehicleController::FinishByTrigger(kr::Collider& other) {
   if (other.GetObject().Tag() != "Finish" || !InPlay()) return;
   Log().Info("---- Calling LC");
-  // The finish camera (FinishCameraHandler, found by the tag "FinishCam") plays PlayEffectAnimation
-  // as a routine on this vehicle here, unless the finish carries a TriggerForFinishCamera that keeps
-  // the camera, once the finish cameras exist.
+  // A finish whose TriggerForFinishCamera keeps the follow camera plays no finish effects either.
+  const auto* keep = other.GetObject().GetComponent<TriggerForFinishCamera>();
+  if (!keep || keep->bChangeCameraPoint) PlayFinishEffects(*this);
   StaticVariables::mGameState = eGameState::None;
   // The page flow's ShowLCPage(3.5) opens the level-win results here once the results pages exist.
 }
@@ -262,7 +270,7 @@ void VehicleController::OnCollision(const kr::Collision& c) {
   }
   if (!InPlay()) return;
   if (other->Tag() == "Finish") {
-    // The finish camera's PlayEffectAnimation runs here once the finish cameras exist.
+    PlayFinishEffects(*this);
     StaticVariables::mGameState = eGameState::None;
     // The page flow's ShowLCPage(1.5) opens the level-win results here once the results pages exist.
     Log().Info("---- finish body hit");
