@@ -140,10 +140,6 @@ void FinishCalendarClaim(CalendarState& s) {
   s.CallTheDailyBonus = 0;
 }
 
-}  // namespace kickramp
-
-namespace kickramp {
-
 CalendarDate UtcDate(std::int64_t epochSeconds) {
   // Howard Hinnant's civil_from_days.
   std::int64_t z = (epochSeconds >= 0 ? epochSeconds : epochSeconds - 86399) / 86400 + 719468;

@@ -85,12 +85,10 @@ struct CalendarClaimMark {
 };
 CalendarClaimMark CalendarClaimFor(int n);
 
+// The UTC calendar date of `epochSeconds`.
+CalendarDate UtcDate(std::int64_t epochSeconds);
+
 // The claim 1.8 s later: the next day's expected difference; the bonus stops being called.
 void FinishCalendarClaim(CalendarState& s);
 
-}  // namespace kickramp
-
-namespace kickramp {
-// The UTC calendar date of `epochSeconds`.
-CalendarDate UtcDate(std::int64_t epochSeconds);
 }  // namespace kickramp

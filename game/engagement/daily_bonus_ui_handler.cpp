@@ -14,6 +14,7 @@
 #include "game/engagement/daily_bonus_script.h"
 #include "game/state/player_prefs.h"
 #include "game/state/static_variables.h"
+#include "game/ui/menu/ui_handler.h"
 
 namespace kickramp {
 
@@ -55,8 +56,11 @@ void DailyBonusUIHandler::OnFrame() {
 void DailyBonusUIHandler::OnClaimClick() { CheckDailyBonus(); }
 
 void DailyBonusUIHandler::OnCloseClick() {
-  // Receiver: UIHandler::Instance->OnButtonClick("DailyBonusClose") of the menu page state
-  // machine, which closes the pop-up 0.25 s later; without that menu the pop-up hides itself.
+  // The menu page state machine closes the pop-up 0.25 s later; without it the pop-up hides itself.
+  if (UIHandler* menu = UIHandler::Instance.Get()) {
+    menu->OnButtonClick("DailyBonusClose");
+    return;
+  }
   GetObject().SetActive(false);
 }
 
