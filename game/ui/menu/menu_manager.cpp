@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "engine/ads/ads_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/host/host.h"
 #include "engine/prefs/prefs.h"
 #include "engine/script/script_statics.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/banner_ad.h"
 #include "game/audio/sound_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
@@ -39,12 +42,12 @@ void MenuManager::OnStart() {
   Log().Info("UnlockedLevels " + std::to_string(keys::UnlockedLevels.Get(prefs)));
   e.SetTimeScale(1);
   instance = this;
-  // The ad orchestration receives RunActions(PageType.Menu, "SelectedLevel", 0) here once it exists.
+  ReportPage(AdManager::PageType::Menu);
   if (fromLevelComplete) {
     ShowMenu(Menu::CarSelection);
     fromLevelComplete = false;
     SetVisible(menucar, false);
-    // The ad orchestration receives RunActions(PageType.Upgrade, "SelectedLevel", 0) here once it exists.
+    ReportPage(AdManager::PageType::Upgrade);
   } else {
     ShowMenu(DefaultMenu);
   }
@@ -67,20 +70,22 @@ void MenuManager::ShowMenu(int menu) {
 
 void MenuManager::menuplay() {
   SetVisible(menucar, false);
-  // The ad orchestration receives RunActions(PageType.Upgrade, "SelectedLevel", 0) here once it exists.
+  ReportPage(AdManager::PageType::Upgrade);
 }
 
-void MenuManager::Levelselction() {
-  // The ad orchestration receives RunActions(PageType.LvlSelection, "SelectedLevel", 0) here once it
-  // exists.
-}
+void MenuManager::Levelselction() { ReportPage(AdManager::PageType::LvlSelection); }
 
 void MenuManager::RequestAd() {
-  // The ad orchestration receives RunActions(PageType.Requestad, 1, 0) here once it exists.
+  if (AdManager* ads = AdManager::instance.Get()) ads->RunActions(AdManager::PageType::Requestad, 1, 0);
 }
 
 void MenuManager::ShowBanner() {
-  // The banner component (bannerAd.showBanner) shows the banner here once it exists.
+  if (bannerAd* banner = bannerAd::instance.Get()) banner->showBanner();
+}
+
+void MenuManager::ReportPage(AdPageType page) {
+  if (AdManager* ads = AdManager::instance.Get())
+    ads->RunActions(page, keys::SelectedLevel.Get(PlayerPrefs(GetEngine())), 0);
 }
 
 void MenuManager::ShowPrivacyPolicy() { SetVisible(privacyPolicyPopUp, true); }
@@ -89,8 +94,9 @@ void MenuManager::ClosePrivacyPolicy() { SetVisible(privacyPolicyPopUp, false); 
 
 void MenuManager::ExitPageClick() {
   SetVisible(ExitPage, true);
-  // The ad network wrapper's initialised flag joins this line once the wrapper exists.
-  Log().Info("exit page shown");
+  kr::AdsService* ads = GetEngine().GetService<kr::AdsService>();
+  Log().Info(std::string("exit page; ad network initialised: ") +
+             (ads && ads->Secondary().IsInitialized() ? "true" : "false"));
 }
 
 void MenuManager::Exitgame(bool exit) {

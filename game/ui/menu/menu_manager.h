@@ -10,7 +10,8 @@
 // turned off; the scene's music track 0 starts; "UnlockedLevels" becomes 1 when it reads 0; the time
 // scale goes back to 1 (a level left while paused); `instance` is set; then the vehicle page opens when
 // the player comes back through the level-complete page's next-level action (`fromLevelComplete`,
-// consumed here), otherwise `DefaultMenu`.
+// consumed here), otherwise `DefaultMenu`. The ad manager hears of the menu (and of the vehicle page
+// when that opens); the banner shows last.
 //
 // Statics live for the process: `fromLevelComplete` is set by the level's end pages before they load
 // "Loading"; `instance` is the controller of the loaded menu and reads null once its scene is gone.
@@ -21,6 +22,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "game/ads/ad_page_type.h"
 
 namespace kr {
 class Object;
@@ -78,6 +80,10 @@ class MenuManager : public kr::Component {
   void GPSSignOut() {}
   void ShowAchievements() {}
   void ShowLeaderBoard() {}
+
+ private:
+  // The page event to the ad manager with the stored "SelectedLevel", when there is an ad manager.
+  void ReportPage(AdPageType page);
 };
 
 }  // namespace kickramp

@@ -121,11 +121,12 @@ TEST_F(LevelListUi, TheContentMovesOneButtonLeftPerUnlockedLevel) {
   for (const Case& c : {Case{1, -580}, Case{4, -1789}, Case{0, -177}}) {
     SCOPED_TRACE(c.unlocked);
     prefs->SetInt("UnlockedLevels", c.unlocked);
-    kr::Object* content = fx.Element("Content", {0, 0});
+    kr::Object* content = fx.Element("Content", {12, 34});
     content->SetLocalPosition({12, 34, 5});
     content->AddComponent<LsContentPosition>();
     fx.Frames(1);
-    EXPECT_FLOAT_EQ(content->LocalPosition().x, c.x);
+    content->GetComponent<kr::RectTransform>()->EnsureLayout();
+    EXPECT_FLOAT_EQ(content->LocalPosition().x, c.x) << "kept by the layout";
     EXPECT_FLOAT_EQ(content->LocalPosition().y, 34);
     EXPECT_FLOAT_EQ(content->LocalPosition().z, 5);
     fx.E().Destroy(content);

@@ -181,5 +181,25 @@ TEST(MenuManagerPages, AMenuWithMissingPagesStillStarts) {
   MenuManager::instance->backcardesable();
 }
 
+// The ad manager hears of the menu's pages; its first-visit markers show which events arrived. It is
+// kept from starting, so it only takes page events.
+TEST(MenuManagerAds, TheMenuTheVehiclePageAndTheLevelPageReportTheirPageEvents) {
+  MenuWorld w(R"({ "name": "Ads", "components": [ { "type": "AdManager", "enabled": false } ] })");
+  MenuManager& m = w.Open();
+  EXPECT_EQ(w.P().GetInt("MenuEvent"), 1);
+  EXPECT_FALSE(w.P().HasKey("UpgradeEvent"));
+  m.menuplay();
+  EXPECT_EQ(w.P().GetInt("UpgradeEvent"), 1);
+  EXPECT_FALSE(w.P().HasKey("LevelSelectionEvent"));
+  m.Levelselction();
+  EXPECT_EQ(w.P().GetInt("LevelSelectionEvent"), 1);
+
+  w.P().DeleteAll();
+  MenuManager::fromLevelComplete = true;
+  w.Open();
+  EXPECT_EQ(w.P().GetInt("MenuEvent"), 1);
+  EXPECT_EQ(w.P().GetInt("UpgradeEvent"), 1) << "the vehicle page opened from the level-complete page";
+}
+
 }  // namespace
 }  // namespace kickramp
