@@ -1,5 +1,6 @@
 #include "game/level/scenery_tracks_tweener.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -36,7 +37,9 @@ void Trackstweener::OnActivate() {
     kr::Object* o = fromDown_obj[i].Get();
     if (!o) continue;
     const kr::Vec3 p = o->LocalPosition();
-    Log().Info(o->Name() + " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+    char where[96];
+    std::snprintf(where, sizeof where, " (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    Log().Info(o->Name() + where);
     FlyIn(*tw, *o, {0, -v, 0}, FromDownDelay(i));
   }
   for (int i = 0; i < static_cast<int>(fromRight_obj.size()); ++i)

@@ -116,7 +116,9 @@ TEST_F(Theme, OnlyThemeOneChangesSkyAmbientAndSun) {
     EXPECT_EQ(look_->ambientSkyColor, sky) << other;
     EXPECT_EQ(sun_->color, kr::Color::White()) << other;
   }
+  EXPECT_FALSE(w_.E().Log().Contains("theme 2"));
   theme_->SelectTheme(1);
+  EXPECT_TRUE(w_.E().Log().Contains("theme 2"));
   EXPECT_EQ(look_->skyMaterial.path, "textures/dusk_sky.png");
   const kr::Color dusk{0.5f, 0.4f, 0.3f, 1};
   EXPECT_EQ(look_->ambientSkyColor, dusk);

@@ -71,6 +71,7 @@ TEST_F(TrackFlyIn, ActivationDisplacesEveryPieceAtOnceAndTheyLandInOrder) {
   EXPECT_EQ(grow_->LocalScale(), kr::Vec3::Zero());
   EXPECT_EQ(down_->LocalPosition(), (kr::Vec3{0, -498, 50}));
   EXPECT_EQ(right_->LocalPosition(), (kr::Vec3{1000, 0, 60}));
+  EXPECT_TRUE(w_.E().Log().Contains("Down (0.00, 2.00, 50.00)"));  // where it stands, before the drop
 
   // At 0.35 s: A (0.2 s) is on its way, B waits for 0.4 s (the null entry took 0.3 s).
   w_.Seconds(0.35);
