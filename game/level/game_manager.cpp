@@ -14,6 +14,7 @@
 #include "game/state/loading.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
+#include "game/ui/menu/menu_manager.h"
 #include "game/vehicle/vehicle_controller.h"
 
 namespace kickramp {
@@ -158,7 +159,7 @@ void GameManager::Home() {
   LevelManager::currentCheckPoint = 0;
   kr::Engine& e = GetEngine();
   e.SetTimeScale(1);
-  // The menu controller's static fromLevelComplete is cleared here once the menu controller exists.
+  MenuManager::fromLevelComplete = false;
   Loading::LevelToLoad = "MenuPage";
   e.LoadScene("Loading");
   // The ad orchestration receives the two RunActions calls of ResumeGame here once it exists.

@@ -1,23 +1,61 @@
 #include "game/ui/ingame/in_game_ui_handler.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/host/host.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/vehicle_physics_controller.h"
+#include "game/audio/listener_volume.h"
+#include "game/audio/sounds_handler.h"
+#include "game/camera/camera_smooth_follow.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
+#include "game/ui/effects/button_click_animation.h"
+#include "game/ui/effects/pop_up_animation_handler.h"
 #include "game/ui/ingame/air_time_readout.h"
 #include "game/ui/ingame/control_icon.h"
+#include "game/ui/ingame/result_rewards.h"
+#include "game/vehicle/camera_values.h"
+#include "game/vehicle/in_game_car_handler.h"
 #include "game/vehicle/mobile_control_buttons.h"
+#include "game/vehicle/vehicle_controller.h"
 
 namespace kickramp {
 
 namespace {
 constexpr float kPulseScale = 1.1f;
 constexpr double kPulseSeconds = 0.25;
+constexpr double kPlayDelaySeconds = 0.5;
+constexpr double kSceneDelaySeconds = 1.0;   // rate and share pages before the next scene
+constexpr double kSocialDelaySeconds = 1.0;
+constexpr double kResultsBeatSeconds = 0.5;  // the page shows zeros this long before counting
+constexpr double kOpenDoorDelaySeconds = 0.5;
+constexpr double kGetInSeconds = 5.0;        // the driver's get-in animation, door open and shut
+constexpr float kDoorOpenDegrees = 45;
+constexpr int kPlayerIndexShare = 1;         // the vehicle the share reward owns
+constexpr const char* kLoadingScene = "LoadingScene";
 
 void Show(const kr::Ref<kr::Object>& o, bool on) {
   if (kr::Object* p = o.Get()) p->SetActive(on);
+}
+
+void SetLabel(const kr::Ref<kr::Text>& t, int v) {
+  if (kr::Text* text = t.Get()) text->SetText(std::to_string(v));
+}
+
+// The results pages' air time: two digits before the point at least, "02.345 sec".
+std::string ResultsAirTime(float seconds) {
+  const double s = std::isfinite(seconds) && seconds > 0 ? static_cast<double>(seconds) : 0.0;
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%06.3f sec", s);
+  return buf;
 }
 }  // namespace
 
@@ -34,7 +72,62 @@ KR_REGISTER_COMPONENT(InGameUIHandler) {
   t.Field("mg_TaskObj", &InGameUIHandler::mg_TaskObj);
   t.Field("obj_PlusButton", &InGameUIHandler::obj_PlusButton);
   t.Field("script_MobileControls", &InGameUIHandler::script_MobileControls);
+  t.Field("obj_VS", &InGameUIHandler::obj_VS);
+  t.Field("obj_CC", &InGameUIHandler::obj_CC);
+  t.Field("obj_Shop", &InGameUIHandler::obj_Shop);
+  t.Field("obj_FreeCash", &InGameUIHandler::obj_FreeCash);
+  t.Field("obj_Pause", &InGameUIHandler::obj_Pause);
+  t.Field("obj_LC", &InGameUIHandler::obj_LC);
+  t.Field("obj_LF", &InGameUIHandler::obj_LF);
+  t.Field("obj_Rate", &InGameUIHandler::obj_Rate);
+  t.Field("obj_Share", &InGameUIHandler::obj_Share);
+  t.Field("obj_CoinShop", &InGameUIHandler::obj_CoinShop);
+  t.Field("obj_Free500", &InGameUIHandler::obj_Free500);
+  t.Field("obj_Locked", &InGameUIHandler::obj_Locked);
+  t.Field("obj_Unlocked", &InGameUIHandler::obj_Unlocked);
+  t.Field("_Player", &InGameUIHandler::_Player);
+  t.Field("_camScript", &InGameUIHandler::_camScript);
+  t.Field("obj_bestScore", &InGameUIHandler::obj_bestScore);
+  t.Field("_2XButton", &InGameUIHandler::_2XButton);
+  t.Field("txt_AirTimeRewards", &InGameUIHandler::txt_AirTimeRewards);
+  t.Field("txt_LevelsRewards", &InGameUIHandler::txt_LevelsRewards);
+  t.Field("txt_DestructionRewards", &InGameUIHandler::txt_DestructionRewards);
+  t.Field("txt_Rewards", &InGameUIHandler::txt_Rewards);
+  t.Field("txt_AirTimeRewards_LF", &InGameUIHandler::txt_AirTimeRewards_LF);
+  t.Field("txt_LevelsRewards_LF", &InGameUIHandler::txt_LevelsRewards_LF);
+  t.Field("txt_DestructionRewards_LF", &InGameUIHandler::txt_DestructionRewards_LF);
+  t.Field("txt_Rewards_LF", &InGameUIHandler::txt_Rewards_LF);
+  t.Field("txt_AirTimeLC", &InGameUIHandler::txt_AirTimeLC);
+  t.Field("txt_AirTimeLF", &InGameUIHandler::txt_AirTimeLF);
   t.Field("i_AirtimeVal", &InGameUIHandler::i_AirtimeVal);
+  t.Field("_damageVal", &InGameUIHandler::_damageVal);
+  t.Op("OnButtonClick", &InGameUIHandler::OnButtonClick);
+  t.Op("ClosePausePage", &InGameUIHandler::ClosePausePage);
+  t.Op("StartLCPage", &InGameUIHandler::StartLCPage);
+  t.Op("StartLFPage", &InGameUIHandler::StartLFPage);
+  t.Op("LoadNextScene", &InGameUIHandler::LoadNextScene);
+  t.Op("OnNextClick", &InGameUIHandler::OnNextClick);
+  t.Op("ShowInGameAfterLevelsShown", &InGameUIHandler::ShowInGameAfterLevelsShown);
+  t.Op("GamePlay", &InGameUIHandler::GamePlay);
+  t.Op("OnPlayClick", &InGameUIHandler::OnPlayClick);
+  t.Op("PlayOpenDoorAnimation", &InGameUIHandler::PlayOpenDoorAnimation);
+  t.Op("OnBuyClick", &InGameUIHandler::OnBuyClick);
+  t.Op("OnVideoSuccess", &InGameUIHandler::OnVideoSuccess);
+  t.Op("OnShareSuccess", &InGameUIHandler::OnShareSuccess);
+  t.Op("OnTriggerCarExit", &InGameUIHandler::OnTriggerCarExit);
+  t.Op("SetSocialButtonVisibility", &InGameUIHandler::SetSocialButtonVisibility);
+  t.Op("SetSelectedCarNo", &InGameUIHandler::SetSelectedCarNo);
+  t.Op("SelectedCarNo", &InGameUIHandler::SelectedCarNo);
+  t.Op("on2XSuccess", &InGameUIHandler::on2XSuccess);
+  t.Op("Rewards", &InGameUIHandler::Rewards);
+  t.Op("ChangeRewards", &InGameUIHandler::ChangeRewards);
+  t.Op("ChangeAirTimeRewards", &InGameUIHandler::ChangeAirTimeRewards);
+  t.Op("ChangeLevelRewards", &InGameUIHandler::ChangeLevelRewards);
+  t.Op("ChangeDestructionRewards", &InGameUIHandler::ChangeDestructionRewards);
+  t.Op("ChangeRewards_LF", &InGameUIHandler::ChangeRewards_LF);
+  t.Op("ChangeAirTimeRewards_LF", &InGameUIHandler::ChangeAirTimeRewards_LF);
+  t.Op("ChangeLevelRewards_LF", &InGameUIHandler::ChangeLevelRewards_LF);
+  t.Op("ChangeDestructionRewards_LF", &InGameUIHandler::ChangeDestructionRewards_LF);
   t.Op("EnableAirTime", &InGameUIHandler::EnableAirTime);
   t.Op("UpdateAirTime", &InGameUIHandler::UpdateAirTime);
   t.Op("DisableAirTime", &InGameUIHandler::DisableAirTime);
@@ -50,10 +143,35 @@ KR_REGISTER_COMPONENT(InGameUIHandler) {
   t.Op("SetPlusButtonState", &InGameUIHandler::SetPlusButtonState);
 }
 
-void InGameUIHandler::OnCreate() { Instance = this; }
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+void InGameUIHandler::OnCreate() {
+  Instance = this;
+  StaticVariables::mGameState = eGameState::VehicleSelection;
+}
 
 void InGameUIHandler::OnActivate() {
   if (!Instance) Instance = this;
+  ApplySoundStatusToListener(GetEngine());
+}
+
+void InGameUIHandler::OnStart() {
+  // Taken at start rather than creation: the holder is told the stored choice once, by whichever
+  // of the interface root and this handler asks first.
+  GamePlay();
+  ControlsSet();
+  if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnChangeBGSound(eBGSoundSource::GamePlay);
+}
+
+void InGameUIHandler::OnFrame() {
+  if (StaticVariables::mGameState != eGameState::GamePlay) return;
+  // Whole seconds only: the part of the frame past the second is dropped, as the figure is meant.
+  _fTimerRewardTime += static_cast<float>(GetEngine().GetTime().deltaTime);
+  if (_fTimerRewardTime > 1.0f) {
+    _fTimerRewardTime = 0;
+    ++_damageVal;
+  }
 }
 
 void InGameUIHandler::OnDeactivate() {
@@ -63,6 +181,453 @@ void InGameUIHandler::OnDeactivate() {
 void InGameUIHandler::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
+
+void InGameUIHandler::GamePlay() {
+  InGameCarHandler* holder = InGameCarHandler::instance.Get();
+  if (!holder) return;
+  obj_SelectedVehicle = holder->Selected() ? holder->Selected() : holder->GetCharSelected();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Button dispatch. A name not listed for the current state, and every state without rows (None
+// while a page changes), only click.
+
+void InGameUIHandler::OnButtonClick(const std::string& _btnName) {
+  if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnPlayEffect(eEffectSoundSource::Button);
+  Log().Info("::" + _btnName);
+  auto is = [&](const char* n) { return _btnName == n; };
+  kr::Engine& e = GetEngine();
+
+  switch (StaticVariables::mGameState) {
+    case eGameState::VehicleSelection:
+      if (is("Play")) {
+        StaticVariables::mGameState = eGameState::None;
+        Invoke(&InGameUIHandler::OnPlayClick, kPlayDelaySeconds);
+      } else if (is("CoinShop")) {
+        mPrevState = eGameState::VehicleSelection;
+        StaticVariables::mGameState = eGameState::None;
+        StartRoutine(CloseVehicleSelectionPage(0.05f));
+        StartRoutine(ShowShopPage(0.03f));
+      } else if (is("FreeCash")) {
+        StaticVariables::mGameState = eGameState::None;
+        StartRoutine(CloseVehicleSelectionPage(0.05f));
+        StartRoutine(ShowFreeCashPage(0.03f));
+      } else if (is("Buy")) {
+        OnBuyClick();
+      } else if (is("MoreGames")) {
+        OpenMoreGames();
+      } else if (is("Menu")) {
+        LoadLoadingScene("F_Menu");
+      }
+      break;
+
+    case eGameState::Shop:
+      if (is("Back")) {
+        StaticVariables::mGameState = eGameState::None;
+        StartRoutine(CloseShopPage(0.1f));
+        if (mPrevState == eGameState::VehicleSelection) StartRoutine(ShowVehicleSelectionPage(0.1f));
+      } else if (is("MoreGames")) {
+        OpenMoreGames();
+      }
+      break;
+
+    case eGameState::GamePlay:
+      if (is("Pause")) {
+        StaticVariables::mGameState = eGameState::None;
+        StartRoutine(ShowPausePage(0));
+      } else if (is("Camera")) {
+        if (CameraSmoothFollow* cam = Camera()) cam->OnCameraButtonChnageCameraPoint();
+      } else if (is("Controls")) {
+        ChangeControls();
+      }
+      break;
+
+    case eGameState::Pause:
+      if (is("Resume")) {
+        ClosePausePage();
+      } else if (is("Menu")) {
+        e.SetTimeScale(1);
+        StaticVariables::isShowLevelsPage = false;
+        LoadLoadingScene("F_Upgrade");
+      } else if (is("Retry")) {
+        e.SetTimeScale(1);
+        ClosePausePage();
+        e.LoadScene(e.CurrentSceneName());
+      } else if (is("MoreGames")) {
+        OpenMoreGames();
+      }
+      break;
+
+    case eGameState::LevelFailed:
+      if (is("Menu") || is("Retry")) {
+        StaticVariables::isShowLevelsPage = false;
+        LoadLoadingScene("F_Upgrade");
+      } else if (is("MoreGames")) {
+        OpenMoreGames();
+      }
+      break;
+
+    case eGameState::LevelWin:
+      if (is("Menu")) {
+        StaticVariables::isShowLevelsPage = true;
+        LoadLoadingScene("F_Menu");
+      } else if (is("Play")) {
+        StaticVariables::isShowLevelsPage = true;
+        OnNextClick();
+      } else if (is("MoreGames")) {
+        OpenMoreGames();
+      }
+      break;
+
+    case eGameState::Rate:
+      if (is("RateNow") || is("RateLater")) Invoke(&InGameUIHandler::LoadNextScene, kSceneDelaySeconds);
+      break;
+
+    case eGameState::Share:
+      if (is("ShareNow") || is("ShareLater")) Invoke(&InGameUIHandler::LoadNextScene, kSceneDelaySeconds);
+      break;
+
+    case eGameState::FreeCash:
+      if (is("Back")) {
+        StaticVariables::mGameState = eGameState::None;
+        StartRoutine(CloseFreeCashPage(0.1f));
+        StartRoutine(ShowVehicleSelectionPage(0.02f));
+      } else if (is("MoreGames")) {
+        OpenMoreGames();
+      } else if (is("FreeCashLike") || is("FreeCashInsta") || is("FreeCashTweet") || is("FreeCashYoutube")) {
+        Invoke(&InGameUIHandler::SetSocialButtonVisibility, kSocialDelaySeconds);
+      }
+      break;
+
+    default:
+      break;
+  }
+}
+
+void InGameUIHandler::OpenMoreGames() {
+  if (kr::Host* host = GetEngine().GetService<kr::Host>()) host->OpenLink(kMoreGamesLink);
+}
+
+void InGameUIHandler::LoadLoadingScene(const std::string& target) {
+  StaticVariables::str_SceneToLoad = target;
+  GetEngine().LoadScene(kLoadingScene);
+}
+
+void InGameUIHandler::LoadNextScene() {
+  if (StaticVariables::mMode == eMODE::Levels) {
+    StaticVariables::isShowLevelsPage = true;
+    StaticVariables::str_SceneToLoad = "F_Menu";
+  }
+  GetEngine().LoadScene(kLoadingScene);
+}
+
+void InGameUIHandler::OnNextClick() { LoadLoadingScene("F_Upgrade"); }
+
+// ---------------------------------------------------------------------------------------------
+// Page routines
+
+kr::Routine InGameUIHandler::ShowPage(kr::Ref<kr::Object> page, eGameState entryState, int plus, float delay) {
+  co_await kr::WaitSeconds(delay);
+  StaticVariables::mGameState = eGameState::None;
+  if (plus != 0) SetPlusButtonState(plus > 0);
+  kr::Object* p = page.Get();
+  if (!p) co_return;
+  p->SetActive(true);
+  if (PopUpAnimationHandler* popUp = p->GetComponent<PopUpAnimationHandler>())
+    StartRoutine(popUp->EntryAnimation(entryState, 0));
+  else
+    StaticVariables::mGameState = entryState;
+}
+
+kr::Routine InGameUIHandler::ClosePage(kr::Ref<kr::Object> page, float delay) {
+  co_await kr::WaitSeconds(delay);
+  kr::Object* p = page.Get();
+  if (!p) co_return;
+  if (PopUpAnimationHandler* popUp = p->GetComponent<PopUpAnimationHandler>())
+    StartRoutine(popUp->ExitAnimation(0));
+  else
+    p->SetActive(false);
+}
+
+kr::Routine InGameUIHandler::ShowPausePage(float delay) {
+  co_await kr::WaitSeconds(delay);
+  StaticVariables::mGameState = eGameState::Pause;
+  Show(obj_Pause, true);
+  GetEngine().SetTimeScale(0);
+}
+
+void InGameUIHandler::ClosePausePage() {
+  GetEngine().SetTimeScale(1);
+  Show(obj_Pause, false);
+  StaticVariables::mGameState = eGameState::GamePlay;
+}
+
+kr::Routine InGameUIHandler::ShowShopPage(float d) { return ShowPage(obj_Shop, eGameState::Shop, -1, d); }
+kr::Routine InGameUIHandler::CloseShopPage(float d) { return ClosePage(obj_Shop, d); }
+kr::Routine InGameUIHandler::ShowFreeCashPage(float d) { return ShowPage(obj_FreeCash, eGameState::FreeCash, -1, d); }
+kr::Routine InGameUIHandler::CloseFreeCashPage(float d) { return ClosePage(obj_FreeCash, d); }
+
+kr::Routine InGameUIHandler::ShowVehicleSelectionPage(float delay) {
+  co_await kr::WaitSeconds(delay);
+  StaticVariables::mGameState = eGameState::None;
+  SetPlusButtonState(true);
+  Show(obj_CC, true);
+  kr::Object* p = obj_VS.Get();
+  if (!p) co_return;
+  p->SetActive(true);
+  if (PopUpAnimationHandler* popUp = p->GetComponent<PopUpAnimationHandler>())
+    StartRoutine(popUp->EntryAnimation(eGameState::VehicleSelection, 0));
+  else
+    StaticVariables::mGameState = eGameState::VehicleSelection;
+}
+
+kr::Routine InGameUIHandler::CloseVehicleSelectionPage(float delay) {
+  StaticVariables::mGameState = eGameState::None;
+  co_await kr::WaitSeconds(delay);
+  Show(obj_VS, false);
+  Show(obj_CC, false);
+}
+
+kr::Routine InGameUIHandler::ShowRatePage(float delay) { co_await kr::WaitSeconds(delay); }
+kr::Routine InGameUIHandler::CloseRatePage(float d) { return ClosePage(obj_Rate, d); }
+kr::Routine InGameUIHandler::ShowSharePage(float delay) { co_await kr::WaitSeconds(delay); }
+kr::Routine InGameUIHandler::CloseSharePage(float d) { return ClosePage(obj_Share, d); }
+
+// ---------------------------------------------------------------------------------------------
+// Results pages
+
+void InGameUIHandler::StartLCPage(float delay) { StartRoutine(ShowLCPage(delay)); }
+void InGameUIHandler::StartLFPage(float delay) { StartRoutine(ShowLFPage(delay)); }
+
+void InGameUIHandler::CountUp(int from, int to, void (InGameUIHandler::*show)(int)) {
+  auto* tw = GetEngine().GetService<kr::TweenService>();
+  if (!tw) {
+    (this->*show)(to);
+    return;
+  }
+  // Whole coins: each step shows the value reached so far, the last one the figure exactly.
+  tw->Value(*this, static_cast<float>(from), static_cast<float>(to), {.time = kCountUpSeconds, .ease = kr::Ease::Linear},
+            [this, show](float v) { (this->*show)(static_cast<int>(std::lround(v))); });
+}
+
+kr::Routine InGameUIHandler::ShowLCPage(float delay) {
+  co_await kr::WaitSeconds(delay);
+  StaticVariables::mGameState = eGameState::None;
+  Show(obj_InGame, false);
+  Show(Airtime_val, false);
+  Show(obj_LC, true);
+  Show(obj_CoinShop, true);
+  Show(obj_Free500, true);
+  SetPlusButtonState(false);
+  if (kr::Object* page = obj_LC.Get()) {
+    if (PopUpAnimationHandler* popUp = page->GetComponent<PopUpAnimationHandler>())
+      StartRoutine(popUp->EntryAnimation(eGameState::LevelWin, 0));
+    else
+      StaticVariables::mGameState = eGameState::LevelWin;
+  }
+  if (kr::Text* t = txt_AirTimeLC.Get()) t->SetText(ResultsAirTime(i_AirtimeVal));
+  ChangeAirTimeRewards(0);
+  ChangeLevelRewards(0);
+  ChangeDestructionRewards(0);
+  ChangeRewards(0);
+
+  co_await kr::WaitSeconds(kResultsBeatSeconds);
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  const RewardFigures f =
+      WinRewards(StaticVariables::mMode, StaticVariables::iCurrentLevel(prefs), i_AirtimeVal, _damageVal);
+  levelRewards = f.level;
+  airtimeRewards = f.airtime;
+  destructionRewards = f.destruction;
+  rewards = f.total;
+  StaticVariables::iTotalCoins(prefs, StaticVariables::iTotalCoins(prefs) + rewards);
+  Log().Info("results: level " + std::to_string(levelRewards) + ", air time " + std::to_string(airtimeRewards) +
+             ", destruction " + std::to_string(destructionRewards) + ", paid " + std::to_string(rewards));
+  CountUp(0, airtimeRewards, &InGameUIHandler::ChangeAirTimeRewards);
+  CountUp(0, levelRewards, &InGameUIHandler::ChangeLevelRewards);
+  CountUp(0, destructionRewards, &InGameUIHandler::ChangeDestructionRewards);
+  CountUp(0, rewards, &InGameUIHandler::ChangeRewards);
+  if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnPlayEffect(eEffectSoundSource::LevelComplete);
+  if (StaticVariables::mMode == eMODE::FreeRoam && keys::NewBest.Get(prefs) < rewards) {
+    Show(obj_bestScore, true);
+    keys::NewBest.Set(prefs, rewards);
+  }
+  if (StaticVariables::mMode == eMODE::Levels) {
+    const int unlocked = StaticVariables::iUnlockLevels(prefs);
+    if (unlocked < StaticVariables::iTotalLevels && StaticVariables::iCurrentLevel(prefs) == unlocked)
+      StaticVariables::iUnlockLevels(prefs, unlocked + 1);
+  }
+}
+
+kr::Routine InGameUIHandler::ShowLFPage(float delay) {
+  co_await kr::WaitSeconds(delay);
+  StaticVariables::mGameState = eGameState::None;
+  Show(obj_InGame, false);
+  Show(Airtime_val, false);
+  Show(obj_LF, true);
+  Show(obj_CoinShop, true);
+  Show(obj_Free500, true);
+  SetPlusButtonState(false);
+  if (kr::Object* page = obj_LF.Get()) {
+    if (PopUpAnimationHandler* popUp = page->GetComponent<PopUpAnimationHandler>())
+      StartRoutine(popUp->EntryAnimation(eGameState::LevelFailed, 0));
+    else
+      StaticVariables::mGameState = eGameState::LevelFailed;
+  }
+  if (kr::Text* t = txt_AirTimeLF.Get()) t->SetText(ResultsAirTime(i_AirtimeVal));
+  ChangeAirTimeRewards_LF(0);
+  ChangeLevelRewards_LF(0);
+  ChangeDestructionRewards_LF(0);
+  ChangeRewards_LF(0);
+
+  co_await kr::WaitSeconds(kResultsBeatSeconds);
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  const RewardFigures f =
+      FailRewards(StaticVariables::mMode, StaticVariables::iCurrentLevel(prefs), i_AirtimeVal, _damageVal);
+  levelRewards = f.level;
+  airtimeRewards = f.airtime;
+  destructionRewards = f.destruction;
+  rewards = f.total;
+  StaticVariables::iTotalCoins(prefs, StaticVariables::iTotalCoins(prefs) + rewards);
+  CountUp(0, airtimeRewards, &InGameUIHandler::ChangeAirTimeRewards_LF);
+  CountUp(0, levelRewards, &InGameUIHandler::ChangeLevelRewards_LF);
+  CountUp(0, destructionRewards, &InGameUIHandler::ChangeDestructionRewards_LF);
+  CountUp(0, rewards, &InGameUIHandler::ChangeRewards_LF);
+  if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnPlayEffect(eEffectSoundSource::LevelFail);
+}
+
+void InGameUIHandler::on2XSuccess() {
+  Show(_2XButton, false);
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  StaticVariables::iTotalCoins(prefs, StaticVariables::iTotalCoins(prefs) + rewards);
+  CountUp(rewards, 2 * rewards, &InGameUIHandler::ChangeRewards);
+}
+
+void InGameUIHandler::ChangeRewards(int Val) { SetLabel(txt_Rewards, Val); }
+void InGameUIHandler::ChangeAirTimeRewards(int Val) { SetLabel(txt_AirTimeRewards, Val); }
+void InGameUIHandler::ChangeLevelRewards(int Val) { SetLabel(txt_LevelsRewards, Val); }
+void InGameUIHandler::ChangeDestructionRewards(int Val) { SetLabel(txt_DestructionRewards, Val); }
+void InGameUIHandler::ChangeRewards_LF(int Val) { SetLabel(txt_Rewards_LF, Val); }
+void InGameUIHandler::ChangeAirTimeRewards_LF(int Val) { SetLabel(txt_AirTimeRewards_LF, Val); }
+void InGameUIHandler::ChangeLevelRewards_LF(int Val) { SetLabel(txt_LevelsRewards_LF, Val); }
+void InGameUIHandler::ChangeDestructionRewards_LF(int Val) { SetLabel(txt_DestructionRewards_LF, Val); }
+
+// ---------------------------------------------------------------------------------------------
+// Play and the in-game vehicle selection
+
+CameraSmoothFollow* InGameUIHandler::Camera() {
+  if (!_camScript) _camScript = CameraSmoothFollow::_instance;
+  return _camScript.Get();
+}
+
+void InGameUIHandler::ShowInGameAfterLevelsShown() {
+  StaticVariables::mGameState = eGameState::GamePlay;
+  ShowInGame();
+  if (StaticVariables::iCurrentLevel(PlayerPrefs(GetEngine())) == 1) Show(mg_HelpObj, true);
+  Show(_Player, false);
+  kr::Object* car = obj_SelectedVehicle.Get();
+  VehicleController* vc = car ? car->GetComponent<VehicleController>() : nullptr;
+  if (car)
+    if (auto* vpc = car->GetComponent<kr::VehiclePhysicsController>()) {
+      vpc->SetEnabled(true);
+      vpc->canControl = true;
+    }
+  CameraSmoothFollow* cam = Camera();
+  if (cam) {
+    cam->GetObject().SetActive(true);
+    if (vc)
+      if (std::optional<CameraValues> v = vc->CameraValue(camera_preset::JumpAndStart)) {
+        cam->UpdateCameraDistanceVal(v->fDistance());
+        cam->UpdateCameraHeightVal(v->fHeight());
+      }
+    cam->ChangeModeOfCamera(CameraSmoothFollow::eCameraMode::MoveCamera);
+    cam->ChangeTarget(car);
+  }
+  if (vc) Show(vc->_carDOOR, false);
+}
+
+void InGameUIHandler::OnPlayClick() {
+  GamePlay();
+  StartRoutine(CloseVehicleSelectionPage(0));
+  Show(obj_CoinShop, false);
+  Show(obj_Free500, false);
+  kr::Object* car = obj_SelectedVehicle.Get();
+  VehicleController* vc = car ? car->GetComponent<VehicleController>() : nullptr;
+  kr::Object* door = vc ? vc->_carOpenPos.Get() : nullptr;
+  if (!door) return;
+  if (kr::Object* driver = _Player.Get()) {
+    driver->SetActive(true);
+    driver->SetPosition(door->Position());
+    driver->SetRotation(door->Rotation());
+  }
+  if (CameraSmoothFollow* cam = Camera()) {
+    cam->GetObject().SetActive(true);
+    if (std::optional<CameraValues> v = vc->CameraValue(camera_preset::Speed300)) {
+      cam->UpdateCameraDistanceVal(v->fDistance());
+      cam->UpdateCameraHeightVal(v->fHeight());
+    }
+    cam->ChangeTarget(car);
+  }
+  Show(vc->_carDOOR, true);
+  Invoke(&InGameUIHandler::PlayOpenDoorAnimation, kOpenDoorDelaySeconds);
+}
+
+void InGameUIHandler::PlayOpenDoorAnimation() {
+  if (kr::Object* driver = _Player.Get())
+    if (auto* anim = driver->GetComponent<kr::Animator>()) anim->SetTrigger("EntryCar");
+  kr::Object* car = obj_SelectedVehicle.Get();
+  VehicleController* vc = car ? car->GetComponent<VehicleController>() : nullptr;
+  kr::Object* door = vc ? vc->_carDOOR.Get() : nullptr;
+  auto* tw = GetEngine().GetService<kr::TweenService>();
+  if (door && tw) {
+    tw->RotateTo(*door, {0, kDoorOpenDegrees, 0},
+                 {.time = 1, .ease = kr::Ease::Linear, .delay = 1, .space = kr::TweenSpace::Local, .axes = kr::Axes::Y});
+    tw->RotateTo(*door, {0, 0, 0}, {.time = 1, .delay = 3.5, .space = kr::TweenSpace::Local, .axes = kr::Axes::Y});
+  }
+  Invoke(&InGameUIHandler::GamePlay, kGetInSeconds);
+}
+
+void InGameUIHandler::MarkOwned(int vehicleIndex) {
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  std::string owned = StaticVariables::strUnlockedVehicles(prefs);
+  if (vehicleIndex < 0) return;
+  if (static_cast<std::size_t>(vehicleIndex) >= owned.size()) owned.resize(static_cast<std::size_t>(vehicleIndex) + 1, '0');
+  owned[static_cast<std::size_t>(vehicleIndex)] = '1';
+  StaticVariables::strUnlockedVehicles(prefs, owned);
+  Log().Info("owned vehicles " + owned);
+}
+
+void InGameUIHandler::OnBuyClick() {
+  if (selectedCarNo < 1 || selectedCarNo > static_cast<int>(StaticVariables::_BuyCost.size())) return;
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  const int price = StaticVariables::_BuyCost[static_cast<std::size_t>(selectedCarNo - 1)];
+  const int coins = StaticVariables::iTotalCoins(prefs);
+  if (coins < price) {
+    OnButtonClick("CoinShop");
+    return;
+  }
+  StaticVariables::iTotalCoins(prefs, coins - price);
+  MarkOwned(selectedCarNo - 1);
+}
+
+void InGameUIHandler::OnVideoSuccess() {
+  if (selectedCarNo < 1 || selectedCarNo > static_cast<int>(StaticVariables::_VideoCount.size())) return;
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  const int seen = keys::VideoSeen.Get(prefs, selectedCarNo) + 1;
+  keys::VideoSeen.Set(prefs, selectedCarNo, seen);
+  if (seen == StaticVariables::_VideoCount[static_cast<std::size_t>(selectedCarNo - 1)]) MarkOwned(selectedCarNo - 1);
+}
+
+void InGameUIHandler::OnShareSuccess() { MarkOwned(kPlayerIndexShare); }
+
+void InGameUIHandler::OnTriggerCarEnter(int, VehicleController*) {}
+
+void InGameUIHandler::OnTriggerCarExit() {
+  Show(obj_Locked, false);
+  Show(obj_Unlocked, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// HUD
 
 void InGameUIHandler::EnableAirTime() {
   kr::Object* readout = Airtime_val.Get();
@@ -113,9 +678,11 @@ void InGameUIHandler::Close_HelpObj() { Show(mg_HelpObj, false); }
 void InGameUIHandler::Close_TaskObj() { Show(mg_TaskObj, false); }
 
 void InGameUIHandler::SetPlusButtonState(bool Visibility) {
-  Show(obj_PlusButton, Visibility);
-  // The button's parent carries the click animation (ButtonClickAnimation) of the interface
-  // effects; it is enabled or disabled to match here once those effects exist.
+  kr::Object* plus = obj_PlusButton.Get();
+  if (!plus) return;
+  plus->SetActive(Visibility);
+  if (kr::Object* parent = plus->Parent())
+    if (auto* anim = parent->GetComponent<ButtonClickAnimation>()) anim->SetEnabled(Visibility);
 }
 
 }  // namespace kickramp

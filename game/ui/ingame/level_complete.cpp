@@ -1,0 +1,99 @@
+#include "game/ui/ingame/level_complete.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/host/host.h"
+#include "engine/ui/text.h"
+#include "game/ads/banner_ad.h"
+#include "game/level/level_manager.h"
+#include "game/state/loading.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+#include "game/ui/menu/menu_manager.h"
+
+namespace kickramp {
+
+namespace {
+void SetLabel(const kr::Ref<kr::Text>& t, int v) {
+  if (kr::Text* text = t.Get()) text->SetText(std::to_string(v));
+}
+void Show(const kr::Ref<kr::Object>& o, bool on) {
+  if (kr::Object* p = o.Get()) p->SetActive(on);
+}
+}  // namespace
+
+KR_REGISTER_COMPONENT(LevelComplete) {
+  t.Field("levelBonus", &LevelComplete::levelBonus);
+  t.Field("levelScore", &LevelComplete::levelScore);
+  t.Field("totalScore", &LevelComplete::totalScore);
+  t.Field("totalCash", &LevelComplete::totalCash);
+  t.Field("gameWinPopUp", &LevelComplete::gameWinPopUp);
+  t.Field("LoadingPage", &LevelComplete::LoadingPage);
+  t.Op("OnNextClick", &LevelComplete::OnNextClick);
+  t.Op("HomeClick", &LevelComplete::HomeClick);
+  t.Op("Replay", &LevelComplete::Replay);
+  t.Op("GotoMenu", &LevelComplete::GotoMenu);
+  t.Op("GotoIngame", &LevelComplete::GotoIngame);
+  t.Op("callAd", &LevelComplete::callAd);
+  t.Op("OpenGameUrl", &LevelComplete::OpenGameUrl);
+}
+
+// OnStart runs once per component, so the payment is made once however often the page is shown.
+void LevelComplete::OnStart() {
+  Show(gameWinPopUp, false);
+  kr::Prefs& prefs = PlayerPrefs(GetEngine());
+  if (LevelManager* lm = LevelManager::_instance.Get()) {
+    const int score = lm->levelScore;
+    SetLabel(levelScore, score);
+    SetLabel(levelBonus, kLevelBonus);
+    SetLabel(totalScore, score + kLevelBonus);
+    const int cash = keys::TotalMoney.Get(prefs) + score + kLevelBonus;
+    keys::TotalMoney.Set(prefs, cash);
+    SetLabel(totalCash, cash);
+    Log().Info("level complete: paid " + std::to_string(score + kLevelBonus) + ", balance " + std::to_string(cash));
+  }
+  if (keys::UnlockedLevels.Get(prefs) > kWinPopUpAbove) Show(gameWinPopUp, true);
+  if (bannerAd* banner = bannerAd::instance.Get()) banner->showMediumBanner();
+}
+
+void LevelComplete::OnNextClick() {
+  Show(LoadingPage, true);
+  MenuManager::fromLevelComplete = true;
+  Invoke(&LevelComplete::GotoMenu, kMenuDelaySeconds);
+  callAd();
+}
+
+void LevelComplete::HomeClick() {
+  Show(LoadingPage, true);
+  MenuManager::fromLevelComplete = false;
+  Invoke(&LevelComplete::GotoMenu, kMenuDelaySeconds);
+  callAd();
+}
+
+void LevelComplete::Replay() {
+  Show(LoadingPage, true);
+  Invoke(&LevelComplete::GotoIngame, kReplayDelaySeconds);
+  callAd();
+}
+
+void LevelComplete::GotoMenu() {
+  Loading::LevelToLoad = "MenuPage";
+  GetEngine().LoadScene("Loading");
+}
+
+void LevelComplete::GotoIngame() {
+  Loading::LevelToLoad = "InGame";
+  GetEngine().LoadScene("Loading");
+}
+
+void LevelComplete::callAd() {
+  // The ad orchestration (AdManager) receives RunActions(PageType.LC, "SelectedLevel", 0) here.
+  Log().Info("level complete page, level " + std::to_string(keys::SelectedLevel.Get(PlayerPrefs(GetEngine()))));
+}
+
+void LevelComplete::OpenGameUrl(const std::string& gameUrl) {
+  Log().Info("open " + gameUrl);
+  if (kr::Host* host = GetEngine().GetService<kr::Host>()) host->OpenLink(gameUrl);
+}
+
+}  // namespace kickramp

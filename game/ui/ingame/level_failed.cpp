@@ -1,0 +1,61 @@
+#include "game/ui/ingame/level_failed.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "game/ads/banner_ad.h"
+#include "game/state/loading.h"
+#include "game/state/player_prefs.h"
+#include "game/state/pref_keys.h"
+#include "game/ui/menu/menu_manager.h"
+
+namespace kickramp {
+
+namespace {
+void Show(const kr::Ref<kr::Object>& o, bool on) {
+  if (kr::Object* p = o.Get()) p->SetActive(on);
+}
+}  // namespace
+
+KR_REGISTER_COMPONENT(LevelFailed) {
+  t.Field("LoadingPage", &LevelFailed::LoadingPage);
+  t.Op("RetryGame", &LevelFailed::RetryGame);
+  t.Op("GotoRetry", &LevelFailed::GotoRetry);
+  t.Op("Home", &LevelFailed::Home);
+  t.Op("GotoHome", &LevelFailed::GotoHome);
+  t.Op("callAd", &LevelFailed::callAd);
+}
+
+void LevelFailed::OnStart() {
+  callAd();
+  if (bannerAd* banner = bannerAd::instance.Get()) banner->showMediumBanner();
+}
+
+void LevelFailed::RetryGame() {
+  callAd();
+  Show(LoadingPage, true);
+  Invoke(&LevelFailed::GotoRetry, kLeaveDelaySeconds);
+}
+
+void LevelFailed::GotoRetry() {
+  Loading::LevelToLoad = GetEngine().CurrentSceneName();
+  GetEngine().LoadScene("Loading");
+}
+
+void LevelFailed::Home() {
+  callAd();
+  Show(LoadingPage, true);
+  MenuManager::fromLevelComplete = false;
+  Invoke(&LevelFailed::GotoHome, kLeaveDelaySeconds);
+}
+
+void LevelFailed::GotoHome() {
+  Loading::LevelToLoad = "MenuPage";
+  GetEngine().LoadScene("Loading");
+}
+
+void LevelFailed::callAd() {
+  // The ad orchestration (AdManager) receives RunActions(PageType.LF, "SelectedLevel", 0) here.
+  Log().Info("level failed page, level " + std::to_string(keys::SelectedLevel.Get(PlayerPrefs(GetEngine()))));
+}
+
+}  // namespace kickramp

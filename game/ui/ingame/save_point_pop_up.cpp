@@ -1,0 +1,57 @@
+#include "game/ui/ingame/save_point_pop_up.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/image.h"
+#include "game/level/game_manager.h"
+#include "game/state/loading.h"
+
+namespace kickramp {
+
+KR_REGISTER_COMPONENT(SavePointPopUp) {
+  t.Field("totalTime", &SavePointPopUp::totalTime);
+  t.Field("saveTime", &SavePointPopUp::saveTime);
+  t.Field("circle", &SavePointPopUp::circle);
+  t.Op("ContinueGame", &SavePointPopUp::ContinueGame);
+  t.Op("WatchVideoToContinue", &SavePointPopUp::WatchVideoToContinue);
+  t.Op("OnVideoResult", &SavePointPopUp::OnVideoResult);
+  t.Op("PopUpIsShowing", &SavePointPopUp::PopUpIsShowing);
+}
+
+void SavePointPopUp::OnStart() {
+  GameManager* gm = GameManager::_instance.Get();
+  kr::Object* car = gm ? gm->player.Get() : GetEngine().FindWithTag("Player");
+  if (!car) return;
+  if (auto* body = car->GetComponent<kr::RigidBody>()) body->SetKinematic(true);
+  Log().Info("resume offer: " + car->Name() + " held");
+}
+
+void SavePointPopUp::OnFrame() {
+  if (!popUpIsShowing) return;
+  saveTime -= kStepPerFrame;
+  if (kr::Image* c = circle.Get()) c->SetFillAmount(totalTime > 0 ? saveTime / totalTime : 0.0f);
+  if (saveTime > 0) return;
+  popUpIsShowing = false;
+  GetObject().SetActive(false);
+  if (GameManager* gm = GameManager::_instance.Get()) gm->LevelFailedCall();
+}
+
+void SavePointPopUp::ContinueGame() { WatchVideoToContinue(); }
+
+void SavePointPopUp::WatchVideoToContinue() {
+  // The rewarded video (AdManager.ShowRewardVideoWithCallback) decides here once the ad manager
+  // offers it; until then the offer is granted, as a failed video would otherwise leave no way on.
+  OnVideoResult(true);
+}
+
+void SavePointPopUp::OnVideoResult(bool success) {
+  if (!success) return;
+  kr::Engine& e = GetEngine();
+  e.SetTimeScale(1);
+  GetObject().SetActive(false);
+  Loading::LevelToLoad = "InGame";
+  e.LoadScene("Loading");
+}
+
+}  // namespace kickramp
