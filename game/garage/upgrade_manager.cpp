@@ -242,6 +242,11 @@ void UpgradeManager::Set_Details() {
     leaving = Vehicle(id - 1);
     towards = mt_EndPoint.Get();
   }
+  // Quick steps (two within the 0.25 s before a slide) can leave a vehicle standing that no slide
+  // moves out any more; only the vehicles of this slide stay on the turntable.
+  if (is_Next || is_Prev)
+    for (int i = 0; i < static_cast<int>(mg_Vehicles.size()); ++i)
+      if (kr::Object* v = Vehicle(i); v && v != shown && v != leaving) v->SetActive(false);
   if (leaving && towards) {
     if (tw) tw->MoveTo(*leaving, towards->Position(), slide);
     else leaving->SetPosition(OnFloorOf(*towards, leaving->Position().y));

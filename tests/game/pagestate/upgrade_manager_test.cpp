@@ -152,6 +152,18 @@ TEST_F(Showroom, StepsSlideTheNextVehicleInAndTheLastOneOutThenHideIt) {
   EXPECT_EQ(Control(), "play");
 }
 
+TEST_F(Showroom, TwoQuickStepsLeaveOnlyTheLastVehicleOnTheTurntable) {
+  Open(0);
+  Settle();
+  um->OnBtnClick("Btn_NextUpgrade");
+  w.Seconds(0.1);
+  um->OnBtnClick("Btn_NextUpgrade");  // before the first slide has run
+  Settle();
+  EXPECT_EQ(um->mi_VehicleID, 2);
+  EXPECT_NEAR(V(2)->Position().x, kShowcase.x, 1e-4f);
+  for (int i = 0; i <= UpgradeManager::kLastVehicle; ++i) EXPECT_EQ(V(i)->ActiveSelf(), i == 2) << i;
+}
+
 TEST_F(Showroom, StepsStopAtBothEnds) {
   Open(0);
   um->OnBtnClick("Btn_PrevUpgrade");
