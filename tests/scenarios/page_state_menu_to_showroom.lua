@@ -8,7 +8,10 @@ local function WaitState(state)
   WaitUntil(function() return Static.StaticVariables.mGameState == state end, 5, 'the state ' .. state)
 end
 
--- At launch the loading page's target is the menu "MenuScene".
+-- The start-up opens the menu scene number 1 on its own; the page-state menus are reached after it.
+WaitForScene(SceneNames()[2], 10)
+
+-- The loading page's first target in a run is the menu "MenuScene".
 LoadScene('LoadingScene')
 WaitForScene('MenuScene', 10)
 WaitState('Menu')
