@@ -2,6 +2,8 @@
 -- steer it right and brake it to a stop; and the scene's quality follows the graphics memory.
 SetGraphicsMemory(2048)
 Launch()
+-- The start-up leaves the first scene for the menu on its own; the test scene comes after that.
+WaitForScene(SceneNames()[2], 8)
 LoadScene('TestArcade')
 AdvanceFrames(2)
 CheckEq(QualityLevel(), 5, 'more than 1024 MB of graphics memory: the highest level')
