@@ -1,7 +1,10 @@
 -- The daily bonus scene pays day 1 at once and records the claim; the same day it sends the player
 -- straight back to the menu; a day later it pays day 2, which the claim button collects.
 Launch{fresh = true}
+SetPref('IsGotWelcomeGift', 'true')  -- past the first run: the start goes straight to the menu
 SetClock('2026-03-10 12:00:00')
+Launch()
+WaitForScene('MenuPage', 15)
 LoadScene('pubg dailybonus')
 AdvanceFrames(2)
 CheckPref('TotalMoney', 100)
