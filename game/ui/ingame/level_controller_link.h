@@ -3,9 +3,9 @@
 // interface is a template of its own, instanced into every level scene, so its buttons cannot name
 // the level controller's object; this link finds it when pressed.
 //
-// ResumeFromCheckpoint is the resume offer's continue button: the level is loaded again with the
-// checkpoint reached kept, so the vehicle restarts there. The offer's rewarded video goes before it
-// once the resume offer page has its own component.
+// ResumeFromCheckpoint loads the current level again with the checkpoint reached kept, so the
+// vehicle restarts there, for a scene's own controls; the resume offer page resumes through its
+// SavePointPopUp.
 #pragma once
 
 #include <string>

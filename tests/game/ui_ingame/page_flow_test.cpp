@@ -15,6 +15,8 @@
 #include "game/ui/ingame/in_game_ui_handler.h"
 #include "game/ui/ingame/level_complete.h"
 #include "game/ui/ingame/save_point_pop_up.h"
+#include "game/vehicle/in_game_car_handler.h"
+#include "game/vehicle/vehicle_controller.h"
 #include "tests/game/state/game_world.h"
 
 namespace kickramp {
@@ -250,6 +252,51 @@ TEST_F(PageFlowTest, UnlockAndBestScoreRules) {
       EXPECT_EQ(keys::NewBest.Get(p), std::max(c.best, 100));
     }
   }
+}
+
+TEST_F(PageFlowTest, PlayWalksTheDriverToTheDoorOrStopsWhenTheVehicleHasNone) {
+  kr::Engine& e = E();
+  kr::Object* holderObj = e.CreateObject("VehicleHolder");
+  auto* holder = holderObj->AddComponent<InGameCarHandler>();
+  kr::Object* car = e.CreateObject("Car", holderObj);
+  auto* vc = car->AddComponent<VehicleController>();
+  vc->_cameraVal = {{6, 2}, {7, 2}, {8, 3}, {11, 4}, {10, 3}, {12, 6}, {9, 3}};
+  holder->mg_inGameCarArray.push_back(car);
+  h_->_Player = e.CreateObject("Driver");
+  h_->_Player->SetActive(false);
+  w_.Frames(1);
+
+  // No door position: the page closes and nothing more happens.
+  h_->obj_VS->SetActive(true);
+  h_->obj_CoinShop->SetActive(true);
+  h_->OnButtonClick("Play");
+  EXPECT_EQ(State(), eGameState::None);
+  w_.Seconds(0.6);
+  EXPECT_FALSE(h_->obj_VS->ActiveSelf());
+  EXPECT_FALSE(h_->obj_CoinShop->ActiveSelf());
+  EXPECT_FALSE(h_->_Player->ActiveSelf());
+
+  kr::Object* doorPos = e.CreateObject("DoorPos");
+  doorPos->SetPosition({2, 0, 5});
+  vc->_carOpenPos = doorPos;
+  vc->_carDOOR = e.CreateObject("Door", car);
+  vc->_carDOOR->SetActive(false);
+  StaticVariables::mGameState = eGameState::VehicleSelection;
+  h_->OnButtonClick("Play");
+  w_.Seconds(0.6);
+  EXPECT_TRUE(h_->_Player->ActiveSelf());
+  EXPECT_NEAR(h_->_Player->Position().x, 2, 1e-4);
+  EXPECT_TRUE(vc->_carDOOR->ActiveSelf());
+  // The door sequence starts 1 s after the press: it opens 1 s later, over 1 s, and shuts 3.5 s in.
+  w_.Seconds(2.5);
+  EXPECT_NEAR(vc->_carDOOR->LocalEulerAngles().y, 45, 0.5);
+  w_.Seconds(2.5);
+  EXPECT_NEAR(vc->_carDOOR->LocalEulerAngles().y, 0, 0.5);
+  EXPECT_EQ(State(), eGameState::None) << "play begins only with ShowInGameAfterLevelsShown";
+  h_->ShowInGameAfterLevelsShown();
+  EXPECT_EQ(State(), eGameState::GamePlay);
+  EXPECT_FALSE(h_->_Player->ActiveSelf());
+  EXPECT_FALSE(vc->_carDOOR->ActiveSelf());
 }
 
 // The level session's level-complete page pays "TotalMoney" once, when it first shows.
