@@ -100,6 +100,16 @@ TEST_F(ReminderTest, RewardPopUpOnlyWhenOpenedFromARewardReminder) {
   }
 }
 
+TEST(ReminderTemplateTest, TheShippedMessagesScheduleEveryDelay) {
+  GameWorld w(true);
+  kr::Engine& e = w.E();
+  auto* scheduler = e.AddService(
+      std::make_unique<kr::NotificationScheduler>(kr::NotificationDatabasePath(e.GetPaths().data), e.GetClock(), e.Log()));
+  ASSERT_NE(e.Instantiate("templates/engagement/notifications.json"), nullptr);
+  ASSERT_EQ(scheduler->Scheduled().size(), 14u);
+  EXPECT_EQ(scheduler->Scheduled().back().notification.delaySeconds, 696 * 3600.0);
+}
+
 TEST(WelcomePageTest, ShownUntilTheTermsAreAccepted) {
   GameWorld w;
   kr::Object* page = w.E().CreateObject("WelcomePage");
