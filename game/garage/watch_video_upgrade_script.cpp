@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/tween/tween_service.h"
+#include "game/ads/ad_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/object_visibility.h"
@@ -50,15 +51,14 @@ bool Watchvideoupgradescript::Open(Watchvideopopuptype temp) {
   const int variants = static_cast<int>(Rewardpopuptypes.size());
   Popuptype = variants > 0 ? (Popuptype + 1) % variants : 0;
   keys::Watchvideoupgradepopup.Set(PlayerPrefs(GetEngine()), Popuptype);
-  // The advertising singleton (AdManager, not in the game yet) is told here that a session
-  // pop-up opened: AdManager.Instance->Sessionpopupopened = true.
+  if (AdManager* ads = AdManager::instance.Get()) ads->Sessionpopupopened = true;
   return true;
 }
 
 void Watchvideoupgradescript::OnLateFrame() {
-  // The timer also waits while the menu-ad page is up (AdManager.IsMenuadloaded), once the
-  // advertising singleton exists; without it no menu-ad page can be open.
+  // The timer waits while the menu-ad page covers the pop-up; without the ad manager there is none.
   if (!Popupopened) return;
+  if (const AdManager* ads = AdManager::instance.Get(); ads && ads->IsMenuadloaded) return;
   timervalue += static_cast<float>(GetEngine().GetTime().deltaTime);
   if (timervalue >= kClaimDelaySeconds) {
     EnableAllcalimsbuttons();
@@ -80,16 +80,16 @@ void Watchvideoupgradescript::EnableAllcalimsbuttons() {
 }
 
 void Watchvideoupgradescript::WatchvideoUpgradebuttonfunction() {
-  // The rewarded video goes through the advertising singleton (AdManager, not in the game yet):
-  // AdManager.Instance->ShowRewardVideoWithCallback(...), closing the pop-up when it reports
-  // success. Without the singleton there is no video, and the pop-up stays up.
-  Log().Info("Watchvideoupgradescript: no rewarded video without the ad manager");
+  // The rewarded video goes through the ad manager's ShowRewardVideoWithCallback, which it does not
+  // offer yet; the pop-up closes when that callback reports success. Until then the pop-up stays.
+  Log().Info("Watchvideoupgradescript: no rewarded video to show");
 }
 
 void Watchvideoupgradescript::Closebuttonfunction() {
   Popupopened = false;
   GetObject().SetActive(false);
-  // Then AdManager.Instance->UpgradeUnlockPopupCheckDone() once the advertising singleton exists.
+  // The ad manager's UpgradeUnlockPopupCheckDone (its pending upgrade callback) is told here once
+  // it offers one.
 }
 
 KR_REGISTER_ENUM(Watchvideoupgradescript::Watchvideopopuptype,

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/garage/upgrade_manager.h"
 #include "game/garage/watch_video_upgrade_script.h"
+#include "game/level/scenery_rotate_object.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
 #include "tests/game/state/game_world.h"
@@ -162,6 +163,19 @@ TEST_F(Showroom, TwoQuickStepsLeaveOnlyTheLastVehicleOnTheTurntable) {
   EXPECT_EQ(um->mi_VehicleID, 2);
   EXPECT_NEAR(V(2)->Position().x, kShowcase.x, 1e-4f);
   for (int i = 0; i <= UpgradeManager::kLastVehicle; ++i) EXPECT_EQ(V(i)->ActiveSelf(), i == 2) << i;
+}
+
+TEST_F(Showroom, TheTurntableRestsAtItsTurnWhileVehiclesSlideAndSpinsAgainAfterwards) {
+  Open(0);
+  auto* spin = um->mg_Stage->AddComponent<RotateObject>();
+  spin->RoteationSpeed = 90;
+  Settle();
+  um->OnBtnClick("Btn_NextUpgrade");
+  w.Seconds(0.3);
+  EXPECT_FALSE(spin->Enabled());
+  EXPECT_NEAR(um->mg_Stage->LocalEulerAngles().y, UpgradeManager::kStageYaw, 0.01f);
+  w.Seconds(0.8);
+  EXPECT_TRUE(spin->Enabled());
 }
 
 TEST_F(Showroom, StepsStopAtBothEnds) {
