@@ -74,6 +74,8 @@ PromotionImages& AdManager::Images() {
 
 double AdManager::Now() const { return GetEngine().GetTime().time; }
 
+bool AdManager::LeftFirstScene() const { return GetEngine().CurrentSceneIndex() != firstScene_; }
+
 int AdManager::StoredSessionCount() { return PlayerPrefs(GetEngine()).GetInt(keys::SessionCount.name, 1); }
 
 void AdManager::WriteMarker(const std::string& key) {
@@ -98,6 +100,7 @@ void AdManager::OnCreate() {
 }
 
 void AdManager::OnStart() {
+  firstScene_ = GetEngine().CurrentSceneIndex();
   // The loader may have been created after this component; its routines start with it.
   WireNeighbours();
   SetLoadingShown(true);
@@ -185,8 +188,16 @@ void AdManager::LoadFirstScene() {
 void AdManager::StartOpenMenuScene(float waitTime, bool IsFromXml) { StartRoutine(OpenMenuScene(waitTime, IsFromXml)); }
 
 kr::Routine AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
-  if (waitTime > 0) co_await kr::WaitSeconds(waitTime);
+  const double due = Now() + waitTime;
+  // A script or a tool that loads another scene first has left the first scene its own way: the
+  // wait ends with it, and the player is not taken from that scene to the menu.
+  if (waitTime > 0) co_await kr::WaitUntil([this, due] { return Now() >= due || LeftFirstScene(); });
   if (IsMenuLoaded) co_return;
+  if (LeftFirstScene()) {
+    SetLoadingShown(false);
+    Log().Info(std::string(kLog) + "the first scene was left before the menu was opened; the menu is not opened");
+    co_return;
+  }
   IsMenuLoaded = true;
   Log().Info(std::string(kLog) + "opening the menu scene" + (IsFromXml ? " (the configuration is ready)" : ""));
   GetEngine().LoadScene(kMenuSceneIndex);

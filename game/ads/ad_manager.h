@@ -179,10 +179,13 @@ class AdManager : public kr::Component {
   // The launch number as stored, 1 when nothing is stored.
   int StoredSessionCount();
   double Now() const;
+  // The scene this component started in is no longer the current one.
+  bool LeftFirstScene() const;
 
   CommonConfig builtIn_;
   MenuAdConfig builtInMenuAds_;
   PromotionImages builtInImages_;
+  int firstScene_ = -1;  // the scene index this component started in
 };
 
 }  // namespace kickramp
