@@ -143,6 +143,30 @@ TEST_F(PageFlowTest, BuyingPaysFromTheCoinsOrOpensTheShopLikeItsButton) {
   EXPECT_EQ(StaticVariables::strUnlockedVehicles(w_.P()).substr(0, 3), "110");
 }
 
+TEST_F(PageFlowTest, FreeCashReturnsToVehicleSelectionAndRatePagesLeaveASecondLater) {
+  h_->OnButtonClick("FreeCash");
+  w_.Seconds(0.1);
+  EXPECT_EQ(State(), eGameState::FreeCash);
+  EXPECT_TRUE(h_->obj_FreeCash->ActiveSelf());
+  h_->OnButtonClick("Back");
+  w_.Seconds(0.2);
+  EXPECT_FALSE(h_->obj_FreeCash->ActiveSelf());
+  EXPECT_EQ(State(), eGameState::VehicleSelection);
+
+  h_->obj_Locked = h_->obj_Shop;
+  h_->obj_Locked->SetActive(true);
+  h_->OnTriggerCarExit();
+  EXPECT_FALSE(h_->obj_Locked->ActiveSelf());
+
+  StaticVariables::mGameState = eGameState::Rate;
+  StaticVariables::str_SceneToLoad = "Game";
+  h_->OnButtonClick("RateLater");
+  w_.Seconds(0.9);
+  EXPECT_EQ(StaticVariables::str_SceneToLoad, "Game");
+  w_.Seconds(0.2);
+  EXPECT_EQ(StaticVariables::str_SceneToLoad, "F_Menu") << "LoadNextScene ran, in level mode";
+}
+
 TEST_F(PageFlowTest, RewardedVideosOwnTheVehicleAtItsCount) {
   h_->SetSelectedCarNo(4);  // two videos
   h_->OnVideoSuccess();
