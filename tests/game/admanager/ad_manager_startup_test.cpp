@@ -128,6 +128,22 @@ TEST(AdManagerStartup, AFirstRunWithoutAWelcomePageGoesOnToTheMenu) {
   EXPECT_EQ(w.SceneIndex(), 1);
 }
 
+TEST(AdManagerStartup, AScriptThatLeavesTheFirstSceneItselfIsNotTakenToTheMenu) {
+  AdManagerWorld w;
+  w.AcceptTerms();
+  w.Write("scenes/level.json", R"({ "objects": [ { "name": "Course" } ] })");
+  w.E().Scenes().Add({"Level", "scenes/level.json"});
+  AdManager* m = w.AddAdObject(false);
+  w.Frames(1);
+  ASSERT_TRUE(m->Loading->ActiveSelf());
+  ASSERT_TRUE(w.E().LoadScene("Level"));
+  w.Frames(2);
+  EXPECT_FALSE(m->Loading->ActiveSelf()) << "the overlay goes with the first scene";
+  w.Seconds(5);
+  EXPECT_EQ(w.E().CurrentSceneName(), "Level");
+  EXPECT_FALSE(m->IsMenuLoaded);
+}
+
 TEST(AdManagerStartup, LeavesTheLoaderAndTheWrapperWithoutCallbacksWhenItGoes) {
   AdManagerWorld w;
   XMLLoadHandler* loader = AddIdleLoader(w);
