@@ -75,6 +75,7 @@ CheckEq(Pref('TotalMoney'), 690, 'paid once')
 Find(page).LevelComplete:OnNextClick()
 CheckEq(Find('/InGameUI/LoadingCover').Active, true, 'the loading cover')
 CheckEq(Static.MenuManager.fromLevelComplete, true)
+CheckLog('level complete page, level 1')  -- reported to the ad manager of the first scene
 WaitForScene('MenuPage', 10)
 CheckEq(Static.Loading.LevelToLoad, 'MenuPage')
 CheckEq(Pref('TotalMoney'), 690)

@@ -4,6 +4,7 @@
 #include "engine/core/registry.h"
 #include "engine/host/host.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_manager.h"
 #include "game/ads/banner_ad.h"
 #include "game/level/level_manager.h"
 #include "game/state/loading.h"
@@ -87,8 +88,11 @@ void LevelComplete::GotoIngame() {
 }
 
 void LevelComplete::callAd() {
-  // The ad orchestration (AdManager) receives RunActions(PageType.LC, "SelectedLevel", 0) here.
-  Log().Info("level complete page, level " + std::to_string(keys::SelectedLevel.Get(PlayerPrefs(GetEngine()))));
+  AdManager* ads = AdManager::instance.Get();
+  if (!ads) return;
+  const int level = keys::SelectedLevel.Get(PlayerPrefs(GetEngine()));
+  Log().Info("level complete page, level " + std::to_string(level));
+  ads->RunActions(AdManager::PageType::LC, level, 0);
 }
 
 void LevelComplete::OpenGameUrl(const std::string& gameUrl) {

@@ -2,7 +2,8 @@
 // by the level controller when the parking finish completes. When it starts (the first time the page
 // shows) it pays the level's score plus the 150 bonus into "TotalMoney", once per scene run, and
 // writes the figures; without a LevelManager it shows and pays nothing. More than 20 unlocked levels
-// ("UnlockedLevels") show the win pop-up. Its buttons leave through the loading scene "Loading".
+// ("UnlockedLevels") show the win pop-up. Its buttons leave through the loading scene "Loading" and
+// report the level-complete page event to the ad manager when one exists.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "game/ads/ad_manager.h"
 #include "game/ads/banner_ad.h"
 #include "game/state/loading.h"
 #include "game/state/player_prefs.h"
@@ -54,8 +55,11 @@ void LevelFailed::GotoHome() {
 }
 
 void LevelFailed::callAd() {
-  // The ad orchestration (AdManager) receives RunActions(PageType.LF, "SelectedLevel", 0) here.
-  Log().Info("level failed page, level " + std::to_string(keys::SelectedLevel.Get(PlayerPrefs(GetEngine()))));
+  AdManager* ads = AdManager::instance.Get();
+  if (!ads) return;
+  const int level = keys::SelectedLevel.Get(PlayerPrefs(GetEngine()));
+  Log().Info("level failed page, level " + std::to_string(level));
+  ads->RunActions(AdManager::PageType::LF, level, 0);
 }
 
 }  // namespace kickramp
