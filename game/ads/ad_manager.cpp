@@ -479,6 +479,26 @@ KR_REGISTER_COMPONENT(AdManager) {
   t.Field("PopUpDelayTime", &AdManager::PopUpDelayTime);
   t.Field("Sessionpopupopened", &AdManager::Sessionpopupopened);
   t.Field("Canvasobj", &AdManager::Canvasobj);
+#define KR_AD_CONFIG_VALUE(name) \
+  t.Property(#name, &AdManager::ConfigValue<&CommonConfig::name>, &AdManager::SetConfigValue<&CommonConfig::name>)
+  KR_AD_CONFIG_VALUE(AdsStartFromSession);
+  KR_AD_CONFIG_VALUE(AdDelay);
+  KR_AD_CONFIG_VALUE(AdStartdelay);
+  KR_AD_CONFIG_VALUE(LastAdShownTime);
+  KR_AD_CONFIG_VALUE(LcAdDelay);
+  KR_AD_CONFIG_VALUE(LfAdDelay);
+  KR_AD_CONFIG_VALUE(PreLfAdDelay);
+  KR_AD_CONFIG_VALUE(LsAdDelay);
+  KR_AD_CONFIG_VALUE(UpgradeAdDelay);
+  KR_AD_CONFIG_VALUE(AdCallDelay);
+  KR_AD_CONFIG_VALUE(RotationAdsList);
+  KR_AD_CONFIG_VALUE(RotationVideoAdsList);
+  KR_AD_CONFIG_VALUE(IsMenuAdOnlyOnce);
+  KR_AD_CONFIG_VALUE(IsAppReviewOn);
+  KR_AD_CONFIG_VALUE(RatingPopInLevels);
+  KR_AD_CONFIG_VALUE(SharingPopInLevels);
+  KR_AD_CONFIG_VALUE(IsMoreGamesOn);
+#undef KR_AD_CONFIG_VALUE
   t.Op("LoadFirstScene", &AdManager::LoadFirstScene);
   t.Op("SetInitialAdIndex", &AdManager::SetInitialAdIndex);
   t.Op("setNextInterstitialAdIndex", &AdManager::setNextInterstitialAdIndex);

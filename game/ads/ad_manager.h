@@ -28,6 +28,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -117,6 +119,16 @@ class AdManager : public kr::Component {
   const CommonConfig& Config() const;
   const MenuAdConfig& MenuAds() const;
   PromotionImages& Images();
+  // One configuration value, for the registry: scenes and scripts read and write AdDelay,
+  // RotationAdsList and the like under their own names as if they were fields of this component.
+  template <auto Member>
+  auto ConfigValue() const {
+    return Config().*Member;
+  }
+  template <auto Member>
+  void SetConfigValue(std::remove_cvref_t<decltype(std::declval<CommonConfig&>().*Member)> value) {
+    Config().*Member = std::move(value);
+  }
 
   void OnCreate() override;
   void OnStart() override;
