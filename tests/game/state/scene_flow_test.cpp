@@ -233,7 +233,8 @@ TEST(StartupSceneTest, TheFirstSceneOpensTheMenuAtIndexOne) {
   GameWorld w(true);
   ASSERT_TRUE(w.E().LoadSceneNow(w.E().Scenes().At(0)->name));
   EXPECT_EQ(w.E().Scenes().At(1)->name, "MenuPage");
-  w.Seconds(1.4);
+  // A first run without a welcome page or a menu-ad picture: the ad manager's 4 s cap.
+  w.Seconds(3.9);
   EXPECT_EQ(w.E().CurrentSceneIndex(), 0);
   w.Seconds(0.2);
   EXPECT_EQ(w.E().CurrentSceneIndex(), 1);
