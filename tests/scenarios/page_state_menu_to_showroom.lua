@@ -79,6 +79,15 @@ CheckEq(Find('/UI/CoinBar/Coins').Text.text, '1500')
 Advance(1)
 Check(Find('/UI/Buttons/Play').Active, 'PLAY replaced BUY')
 
+-- PLAY opens the level list of the showroom: level 1 is open, level 2 still locked.
+Click('/UI/Buttons/Play')
+Advance(1)
+CheckEq(Static.StaticVariables.IsShowCameraInStart, true)
+CheckEq(Find('/UI/LevelSelectPage/Panel/Scroll/Content/Level 1/Lock', true).Active, false, 'level 1 open')
+CheckEq(Find('/UI/LevelSelectPage/Panel/Scroll/Content/Level 2/Lock').Active, true, 'level 2 locked')
+Click('/UI/LevelSelectPage/Panel/Back')
+Advance(1)
+
 Click('/UI/UpgradePage/UpBack')
 WaitForScene('LoadingScene', 2)
 WaitForScene('F_Menu', 10)
