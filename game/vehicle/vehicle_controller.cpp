@@ -186,8 +186,7 @@ void VehicleController::OnTriggerEnter(kr::Collider& other) {
 void VehicleController::OnTriggerExit(kr::Collider& other) {
   if (!LastExit(other)) return;
   if (Contains(other.Name(), "MyChar") && StaticVariables::mGameState == eGameState::VehicleSelection) {
-    // The in-game page flow's OnTriggerCarExit() hides its locked and unlocked panels here once the
-    // vehicle selection page exists.
+    if (InGameUIHandler* h = InGameUIHandler::Instance.Get()) h->OnTriggerCarExit();
   }
 }
 
@@ -199,8 +198,7 @@ void VehicleController::ApplyZone(const ZoneRule& rule, kr::Collider& zone) {
       break;
     case Zone::MyChar:
       Log().Info("---- Char Triggered");
-      // The in-game page flow's OnTriggerCarEnter(iVehicleNo, this vehicle) receives this once the
-      // in-game vehicle selection exists; it does nothing with it.
+      if (InGameUIHandler* h = InGameUIHandler::Instance.Get()) h->OnTriggerCarEnter(iVehicleNo, this);
       break;
     case Zone::LevelFail:
       if (InPlay())
@@ -256,7 +254,7 @@ void VehicleController::FinishByTrigger(kr::Collider& other) {
   const auto* keep = other.GetObject().GetComponent<TriggerForFinishCamera>();
   if (!keep || keep->bChangeCameraPoint) PlayFinishEffects(*this);
   StaticVariables::mGameState = eGameState::None;
-  // The page flow's ShowLCPage(3.5) opens the level-win results here once the results pages exist.
+  if (InGameUIHandler* h = InGameUIHandler::Instance.Get()) h->StartLCPage(3.5f);
 }
 
 void VehicleController::OnCollision(const kr::Collision& c) {
@@ -272,7 +270,7 @@ void VehicleController::OnCollision(const kr::Collision& c) {
   if (other->Tag() == "Finish") {
     PlayFinishEffects(*this);
     StaticVariables::mGameState = eGameState::None;
-    // The page flow's ShowLCPage(1.5) opens the level-win results here once the results pages exist.
+    if (InGameUIHandler* h = InGameUIHandler::Instance.Get()) h->StartLCPage(1.5f);
     Log().Info("---- finish body hit");
   } else if (Contains(name, "Helicopter")) {
     HitHelicopter(c);

@@ -59,6 +59,8 @@ class VehicleFixture : public ::testing::Test {
     readout->SetActive(false);
     hud_->Airtime_val = readout;
     hud_->txt_AirTimeVal = readout->AddComponent<kr::Text>();
+    // The page flow opens on its vehicle selection when created; these tests drive in play.
+    StaticVariables::mGameState = eGameState::GamePlay;
     w_.Frames(2);
   }
 
