@@ -16,6 +16,7 @@
 #include "game/ads/all_ads_handler.h"
 #include "game/config/config_addresses.h"
 #include "game/config/xml_load_handler.h"
+#include "game/engagement/prompt_rules.h"
 #include "game/engagement/welcome_page_handler.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
@@ -377,17 +378,25 @@ bool AdManager::isWifi_OR_Data_Availble() {
 
 // ------------------------------------------------------------------ prompts
 
-bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
+PromptConditions AdManager::PromptsFor(int LvlNo) {
   kr::Prefs& prefs = PlayerPrefs(GetEngine());
   const CommonConfig& c = Config();
-  const bool online = isWifi_OR_Data_Availble();
-  if (c.IsAppReviewOn == 1 && online && Contains(c.RatingPopInLevels, LvlNo) && !keys::IsRated.Get(prefs)) {
-    Invoke(&AdManager::ShowRatePopUp, PopUpDelayTime);
-    return true;
-  }
-  if (online && Contains(c.SharingPopInLevels, LvlNo) && !keys::IsFBShared.Get(prefs)) {
-    Invoke(&AdManager::ShowSharePopUp, PopUpDelayTime);
-    return true;
+  PromptConditions p;
+  p.level = LvlNo;
+  p.online = isWifi_OR_Data_Availble();
+  p.IsAppReviewOn = c.IsAppReviewOn;
+  p.isRated = keys::IsRated.Get(prefs);
+  p.isShared = keys::IsFBShared.Get(prefs);
+  p.rateLevels = c.RatingPopInLevels;
+  p.shareLevels = c.SharingPopInLevels;
+  return p;
+}
+
+bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
+  switch (LevelCompletePrompt(PromptsFor(LvlNo))) {
+    case PromptKind::Rate: Invoke(&AdManager::ShowRatePopUp, PopUpDelayTime); return true;
+    case PromptKind::Share: Invoke(&AdManager::ShowSharePopUp, PopUpDelayTime); return true;
+    case PromptKind::None: break;
   }
   return false;
 }
@@ -398,9 +407,7 @@ void AdManager::ShowRatePopWithCallback(int LvlNo, RatePopupCallback SuccessCall
 }
 
 bool AdManager::CheckAndDisplayRatePopUp(int LvlNo) {
-  const CommonConfig& c = Config();
-  if (isWifi_OR_Data_Availble() && Contains(c.RatingPopInLevels, LvlNo) && !keys::IsRated.Get(PlayerPrefs(GetEngine())) &&
-      c.IsAppReviewOn == 0) {
+  if (RatingRequestOpensPrompt(PromptsFor(LvlNo))) {
     Invoke(&AdManager::ShowRatePopUp, PopUpDelayTime);
     return true;
   }

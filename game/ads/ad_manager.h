@@ -48,6 +48,8 @@ class Object;
 
 namespace kickramp {
 
+struct PromptConditions;
+
 class AdManager : public kr::Component {
  public:
   using PageType = AdPageType;
@@ -188,6 +190,8 @@ class AdManager : public kr::Component {
   void MenuAdRule(int slot, bool& flag, bool onlyOnceAlways);
   // Writes int 1 under `key` when it is absent.
   void WriteMarker(const std::string& key);
+  // The prompt rules' view of level `LvlNo`: the configuration, the store and the network.
+  PromptConditions PromptsFor(int LvlNo);
   // The launch number as stored, 1 when nothing is stored.
   int StoredSessionCount();
   double Now() const;
