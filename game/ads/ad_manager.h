@@ -7,7 +7,10 @@
 // welcome page opens and calls LoadFirstScene again when it closes (without a welcome page in the
 // scene the start goes on); then the menu scene (scene number 1) opens as soon as the first
 // menu-ad picture has arrived or the common file has been read, and at the latest 4 s later.
-// Whichever OpenMenuScene finishes its wait first opens the menu; later ones do nothing.
+// Whichever OpenMenuScene finishes its wait first opens the menu; later ones do nothing. The
+// loading overlay shows while the menu is awaited and goes with the switch to scene number 1. A
+// script or tool that leaves the first scene another way ends the wait: the overlay goes and the
+// menu is not opened over that scene.
 //
 // Page events (RunActions) schedule the page's interstitial, show the menu ad, pre-load ads and
 // raise the rate or share prompt. Interstitials are paced: none before launch AdsStartFromSession,
@@ -18,7 +21,9 @@
 // Configuration values. The fields the common file overwrites (AdDelay, RotationAdsList, AdInPages,
 // ...) are those of XMLLoadHandler::Instance->Common, and the menu-ad lists and pictures those of
 // its MenuAds and Images; Config(), MenuAds() and Images() reach them. Without a loader (a scene
-// started on its own) this component's own built-in values hold.
+// started on its own) this component's own built-in values hold. The registry names the pacing,
+// rotation and prompt values under their own names (ConfigValue), so scenes and scripts set them
+// as if they were fields.
 //
 // Ownership: it sets the loader's and the wrapper's callbacks to itself while it lives and takes
 // them back when it is destroyed. The pages it opens (menu-ad page, prompts, more-games list,
