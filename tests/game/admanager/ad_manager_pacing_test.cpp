@@ -122,6 +122,22 @@ TEST(AdManagerRequest, ALoadDuringTheGapIsPutOffByHalfTheRemainingGap) {
   EXPECT_FALSE(m->IsInvoking(&AdManager::RequestAdWithDelay));
 }
 
+TEST(AdManagerRequest, AGameAdTurnFetchesItsVideoOnlyWhenTheListNamesOne) {
+  AdManagerWorld w;
+  keys::SessionCount.Set(w.P(), 1);
+  AdManager* m = w.AddAdObject();
+  w.Frames(1);
+  int fetches = 0;
+  m->Hooks.LoadGameAd = [&] { ++fetches; };
+  m->Config().RotationAdsList = {5};
+  m->RequestAdWithDelay();
+  EXPECT_EQ(fetches, 0) << "no game ad configured";
+  m->Config().GameAdsVidoLinkList = {"file:///videos/game_ad_1.mp4"};
+  m->RequestAdWithDelay();
+  EXPECT_EQ(fetches, 1);
+  EXPECT_EQ(AllAdsHandler::instance->PrimaryInterstitial, nullptr) << "a game-ad turn loads no interstitial";
+}
+
 TEST(AdManagerRequest, NothingIsRequestedOfflineOrBeforeTheStartSession) {
   AdManagerWorld w;
   keys::SessionCount.Set(w.P(), 1);
