@@ -1,6 +1,6 @@
 -- Back from a level: the level-complete page's next-level action opens the vehicle page (the menu
 -- car gone), home opens the main menu; the level list moves to the player's progress; the store,
--- settings, privacy and exit pages open and close.
+-- settings (switches, steering, privacy) and exit pages work.
 Launch{fresh = true}
 WaitForScene('MenuPage', 10)
 AdvanceFrames(1)  -- the menu starts in its first frame
@@ -53,11 +53,21 @@ CheckEq(Find('/UI/Pages/MainMenu').ActiveInHierarchy, true)
 CheckEq(Find('/Turntable/MenuCar').Active, true)
 CheckEq(Find('/Turntable/AllVsCars').Active, false)
 
--- Settings and the privacy pop-up.
+-- Settings: the two switches, the steering choice and the privacy pop-up.
 Click('SettingsButton')
+Click('/UI/Pages/Settings/Sound/Toggle')
+CheckPref('soundKey', 'false')
+Click('/UI/Pages/Settings/Music/Toggle')
+CheckPref('musicKey', 'false')
+Click('Wheel')
+CheckPref('sv_iprefControls', 1)
+CheckEq(Find('/UI/Pages/Settings/Wheel/Highlight').Active, true)
+CheckEq(Find('/UI/Pages/Settings/Tilt/Highlight').Active, false)
 Click('PrivacyButton')
 CheckEq(Find('/UI/PrivacyPolicy').Active, true)
 Click('/UI/PrivacyPolicy/Panel/Confirm')
+CheckContains(OpenedLinks()[1], 'privacy')
+Click('/UI/PrivacyPolicy/Panel/Cancel')
 CheckEq(Find('/UI/PrivacyPolicy').Active, false)
 Click('BackButton')
 

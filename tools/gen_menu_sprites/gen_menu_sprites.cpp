@@ -1,7 +1,10 @@
 // gen_menu_sprites: draws the menu's sprites as PNG files into the folder given on the command line.
 //
-//   lock.png  256 x 256: the cover of a locked level button, a dark translucent rounded square with a
-//             padlock in the middle. It is one image, so hiding it unlocks the whole button.
+//   lock.png        256 x 256: the cover of a locked level button, a dark translucent rounded square
+//                   with a padlock in the middle. It is one image, so hiding it unlocks the whole
+//                   button.
+//   toggle_on.png   192 x 96: a switch that is on, a green pill with its knob at the right.
+//   toggle_off.png  192 x 96: a switch that is off, a grey pill with its knob at the left.
 //
 // Shapes are filled with 4 x 4 supersampling for smooth edges; the PNG is compressed with zlib. The
 // same run gives the same bytes every time.
@@ -140,6 +143,14 @@ Canvas Lock() {
   return c;
 }
 
+Canvas Toggle(bool on) {
+  Canvas c(192, 96);
+  const Rgba track = on ? Rgba{0.18f, 0.68f, 0.3f, 1} : Rgba{0.36f, 0.38f, 0.44f, 1};
+  c.Fill(RoundedRect(4, 8, 188, 88, 40), track);
+  c.Fill(Circle(on ? 140.0f : 52.0f, 48, 34), {0.97f, 0.97f, 0.98f, 1});
+  return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,11 +158,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: gen_menu_sprites OUTPUT_FOLDER\n");
     return 2;
   }
-  const std::string path = std::string(argv[1]) + "/lock.png";
-  if (!WritePng(path, Lock())) {
-    std::fprintf(stderr, "gen_menu_sprites: cannot write %s\n", path.c_str());
-    return 1;
+  const struct {
+    const char* name;
+    Canvas image;
+  } sprites[] = {{"lock.png", Lock()}, {"toggle_on.png", Toggle(true)}, {"toggle_off.png", Toggle(false)}};
+  for (const auto& sprite : sprites) {
+    const std::string path = std::string(argv[1]) + "/" + sprite.name;
+    if (!WritePng(path, sprite.image)) {
+      std::fprintf(stderr, "gen_menu_sprites: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s\n", path.c_str());
   }
-  std::printf("%s\n", path.c_str());
   return 0;
 }
