@@ -2,6 +2,10 @@
 -- PLAY leads to the vehicle page (behind the loading overlay, with the first-visit hint), a car is
 -- bought with "TotalMoney" and chosen, and the level page starts level 1 through "Loading" with it.
 Launch{fresh = true}
+-- Where the first scene carries the welcome page, a first run waits on it until the terms are accepted.
+WaitUntil(function() return SceneName() == 'MenuPage' or (TryFind('Accept') ~= nil and IsClickable('Accept')) end, 15,
+          'the menu or the welcome page')
+if SceneName() ~= 'MenuPage' then Click('Accept') end
 WaitForScene('MenuPage', 10)
 AdvanceFrames(1)  -- the menu starts in its first frame
 CheckPref('soundKey', 'true')

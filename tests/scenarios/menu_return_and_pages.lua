@@ -2,6 +2,10 @@
 -- car gone), home opens the main menu; the level list moves to the player's progress; the store,
 -- settings (switches, steering, privacy) and exit pages work.
 Launch{fresh = true}
+-- Where the first scene carries the welcome page, a first run waits on it until the terms are accepted.
+WaitUntil(function() return SceneName() == 'MenuPage' or (TryFind('Accept') ~= nil and IsClickable('Accept')) end, 15,
+          'the menu or the welcome page')
+if SceneName() ~= 'MenuPage' then Click('Accept') end
 WaitForScene('MenuPage', 10)
 AdvanceFrames(1)  -- the menu starts in its first frame
 SetPref('UnlockedLevels', 3)
@@ -78,6 +82,14 @@ WaitForScene('MenuPage', 10)
 AdvanceFrames(1)
 CheckEq(Find('/UI/Pages/MainMenu').ActiveInHierarchy, true)
 CheckEq(Find('/Turntable/MenuCar').Active, true)
+
+-- The daily bonus button opens the daily bonus scene.
+Click('DailyBonusButton')
+WaitForScene('pubg dailybonus', 2)
+Static.Loading.LevelToLoad = 'MenuPage'
+LoadScene('Loading')
+WaitForScene('MenuPage', 10)
+AdvanceFrames(1)
 
 -- The exit page: No keeps playing, Yes quits.
 Click('ExitButton')
