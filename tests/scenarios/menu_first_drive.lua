@@ -16,8 +16,13 @@ CheckEq(ScreenSleepAllowed(), false, 'the screen never dims in the game')
 CheckEq(Find('/UI/Pages/MainMenu').ActiveInHierarchy, true)
 CheckEq(Find('/UI/Pages/CarSelection').ActiveInHierarchy, false)
 CheckEq(Find('/Turntable/MenuCar').Active, true)
+CheckPref('MenuEvent', 1)  -- the ad manager heard of the menu
+CheckNil(Pref('UpgradeEvent'))
+Advance(0.5)
+CheckEq(#Banners(), 1, 'the menu shows the banner')
 
 Click('PlayButton')
+CheckPref('UpgradeEvent', 1)
 CheckEq(Find('/Turntable/MenuCar').Active, false, 'the vehicle page shows its own cars')
 CheckEq(WhyNotClickable('NextButton'), 'covered by /UI/LoadingPage')
 Advance(1.9)
@@ -53,6 +58,7 @@ CheckNear(Find('/UI/Pages/CarSelection/Stats/Speed/Track/Fill').Image.fillAmount
 
 Click('SelectButton')
 CheckPref('SelectedVehicle', 1)
+CheckPref('LevelSelectionEvent', 1)
 Advance(1.9)
 CheckEq(Find('/UI/Pages/LevelSelection').ActiveInHierarchy, true)
 CheckEq(Find('/UI/Pages/LevelSelection/Levels/Viewport/Content').LocalPosition.x, -580, 'level 1 in the middle')
