@@ -4,10 +4,13 @@
 Launch{fresh = true}
 SetPref('UnlockedLevels', 2)
 LoadScene('MenuPage')
-Advance(0.2)
-CheckEq(Find('Level (5)'):Child('Lock').Image.Enabled, true, 'level 5 shows its lock')
+AdvanceFrames(1)
+-- The level buttons sit on the menu's level page, which opens after the menu's loading overlay.
+FindComponent('MenuManager'):ShowMenu(2)
+Advance(1.9)
+CheckEq(Find('Level (3)'):Child('Lock').Image.Enabled, true, 'level 3 shows its lock')
 CheckEq(Find('Level (2)'):Child('Lock').Image.Enabled, false)
-Click('Level (5)')
+Click('Level (3)')
 Advance(0.5)
 CheckEq(SceneName(), 'MenuPage', 'a locked level loads nothing')
 CheckNil(Pref('SelectedLevel'))
