@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/ui/image.h"
+#include "game/ads/banner_ad.h"
 #include "game/state/loading.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
@@ -22,7 +23,7 @@ void LoadCurrentLevel::LoadLevel() {
     Log().Info("cannot load this level");
     return;
   }
-  // The banner component hides the banner here once it exists.
+  if (bannerAd* banner = bannerAd::instance.Get()) banner->HideBanner();
   keys::SelectedLevel.Set(PlayerPrefs(GetEngine()), levelNum);
   Loading::LevelToLoad = "InGame" + std::to_string(levelNum);
   GetEngine().LoadScene("Loading");
