@@ -1,5 +1,5 @@
 // CarSelection: the vehicle carousel of the level-session menu. It shows one vehicle at a time,
-// numbered 1 to 11 (vehicle n's model, specification panel and name are element n - 1 of AllDinos,
+// numbered 1 to 11 (vehicle n's model, statistics panel and name are element n - 1 of AllDinos,
 // AllSpecs and Carnames; its price is carPrices[n - 1]), buys it with "TotalMoney" and starts the game
 // with it. Vehicle 1 is free: its "DinoUnlocked1" is stored "true" each time the carousel is created.
 //

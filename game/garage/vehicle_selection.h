@@ -4,7 +4,7 @@
 // owned when "DinoUnlocked" + N reads "true"; the menu controller stores that for vehicle 0 at every
 // start, and the carousel (CarSelection) reads and writes the same keys.
 //
-// Vehicle i's model, name plate and specification panel are element i of allCars, carNames and
+// Vehicle i's model, name plate and statistics panel are element i of allCars, carNames and
 // carSpecifications; its price is carsPrice[i]. A vehicle without a price (the list is short) or with
 // a negative one is not for sale. Browsing stops at both ends of allCars.
 //

@@ -47,7 +47,7 @@ class CarouselTest : public ::testing::Test {
   }
   bool Shown(const std::string& name) { return w.Visible("/Carousel/" + name); }
   std::string Label(const char* name) { return w.Obj(std::string("/Carousel/") + name).GetComponent<kr::Text>()->text; }
-  // Vehicle n alone is shown, with its specification panel and name.
+  // Vehicle n alone is shown, with its statistics panel and name.
   void ExpectShows(int n) {
     for (int k = 1; k <= 11; ++k)
       for (const char* part : {"Dino", "Spec", "Name"})

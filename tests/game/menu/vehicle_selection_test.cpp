@@ -29,7 +29,7 @@ class VehiclePage : public ::testing::Test {
   float Bar(const char* name) {
     return w.Obj(std::string("/Pages/CarSelection/") + name).GetComponent<kr::Image>()->fillAmount;
   }
-  // Vehicle i alone is shown, with its name plate and specification panel.
+  // Vehicle i alone is shown, with its name plate and statistics panel.
   void ExpectShows(int i) {
     for (int k = 0; k < 3; ++k) {
       const std::string n = std::to_string(k);
