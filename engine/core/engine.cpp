@@ -242,16 +242,7 @@ std::unique_ptr<Object> Engine::TakeRoot(Object* o) {
 
 Object* Engine::CreateObject(const std::string& name, Object* parent) { return NewObject(name, parent, true); }
 
-Object* Engine::Instantiate(const std::string& templatePath, Vec3 position, Quat rotation, Object* parent) {
-  SceneBuild b(*this, templatePath, true);
-  b.Step(1 << 30);
-  if (!b.Errors().empty()) {
-    for (auto& e : b.Errors()) log_.Error(e.Describe());
-    return nullptr;
-  }
-  auto roots = b.TakeRoots();
-  if (roots.empty()) return nullptr;
-  std::unique_ptr<Object> root = std::move(roots.front());
+Object* Engine::PlaceBuilt(std::unique_ptr<Object> root, Vec3 position, Quat rotation, Object* parent) {
   Object* raw = root.get();
   std::function<void(Object&)> mark = [&](Object& o) {
     o.in_world_ = true;
@@ -266,6 +257,18 @@ Object* Engine::Instantiate(const std::string& templatePath, Vec3 position, Quat
   raw->SetRotation(rotation);
   if (raw->active_self_ && (!parent || parent->active_in_hierarchy_)) ActivateTree(*raw);
   return raw;
+}
+
+Object* Engine::Instantiate(const std::string& templatePath, Vec3 position, Quat rotation, Object* parent) {
+  SceneBuild b(*this, templatePath, true);
+  b.Step(1 << 30);
+  if (!b.Errors().empty()) {
+    for (auto& e : b.Errors()) log_.Error(e.Describe());
+    return nullptr;
+  }
+  auto roots = b.TakeRoots();
+  if (roots.empty()) return nullptr;
+  return PlaceBuilt(std::move(roots.front()), position, rotation, parent);
 }
 
 Object* Engine::Instantiate(const std::string& templatePath, Object* parent) {
@@ -335,20 +338,7 @@ Object* Engine::Clone(const Object& original, Vec3 position, Quat rotation, Obje
         f.set(*dst, v, err);
       }
   }
-  Object* raw = root.get();
-  std::function<void(Object&)> mark = [&](Object& o) {
-    o.in_world_ = true;
-    for (auto& c : o.children_) mark(*c);
-  };
-  mark(*raw);
-  raw->parent_ = parent;
-  if (parent) parent->children_.push_back(std::move(root));
-  else roots_.push_back(std::move(root));
-  raw->Dirty();
-  raw->SetPosition(position);
-  raw->SetRotation(rotation);
-  if (raw->active_self_ && (!parent || parent->active_in_hierarchy_)) ActivateTree(*raw);
-  return raw;
+  return PlaceBuilt(std::move(root), position, rotation, parent);
 }
 
 void Engine::Destroy(Object* o, double delay) {

@@ -161,6 +161,9 @@ class Engine {
   Object* NewObject(const std::string& name, Object* parent, bool inWorld);
   std::unique_ptr<Object> NewDetached(const std::string& name);
   void AdoptRoot(std::unique_ptr<Object> o);
+  // Puts a detached, freshly built tree into the world at a pose, under `parent` or as a root,
+  // and activates it when it is active.
+  Object* PlaceBuilt(std::unique_ptr<Object> root, Vec3 position, Quat rotation, Object* parent);
   TemplateCache& Templates();
   std::unique_ptr<Object> TakeRoot(Object* o);
 
