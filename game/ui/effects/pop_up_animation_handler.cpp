@@ -70,4 +70,19 @@ kr::Routine PopUpAnimationHandler::Exit(kr::Ref<PopUpAnimationHandler> self, flo
   if (PopUpAnimationHandler* h = self.Get()) h->GetObject().SetActive(false);
 }
 
+void EnterPage(kr::Component& runner, kr::Object& page, eGameState state) {
+  page.SetActive(true);
+  if (PopUpAnimationHandler* popUp = page.GetComponent<PopUpAnimationHandler>())
+    runner.StartRoutine(popUp->EntryAnimation(state, 0));
+  else
+    StaticVariables::mGameState = state;
+}
+
+void LeavePage(kr::Component& runner, kr::Object& page) {
+  if (PopUpAnimationHandler* popUp = page.GetComponent<PopUpAnimationHandler>())
+    runner.StartRoutine(popUp->ExitAnimation(0));
+  else
+    page.SetActive(false);
+}
+
 }  // namespace kickramp

@@ -54,4 +54,11 @@ class PopUpAnimationHandler : public kr::Component {
   static kr::Routine Exit(kr::Ref<PopUpAnimationHandler> self, float delay);
 };
 
+// How page controllers open and close a page: shows `page` and plays its pop-up entrance on
+// `runner` (the entrance stores `state` when it has finished); a page without a pop-up takes the
+// state at once, so a scene without animations never leaves the controller stuck in None.
+void EnterPage(kr::Component& runner, kr::Object& page, eGameState state);
+// Plays the page's pop-up exit on `runner`, or hides it at once when it has none.
+void LeavePage(kr::Component& runner, kr::Object& page);
+
 }  // namespace kickramp

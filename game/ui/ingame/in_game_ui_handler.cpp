@@ -332,21 +332,14 @@ kr::Routine InGameUIHandler::ShowPage(kr::Ref<kr::Object> page, eGameState entry
   if (plus != 0) SetPlusButtonState(plus > 0);
   kr::Object* p = page.Get();
   if (!p) co_return;
-  p->SetActive(true);
-  if (PopUpAnimationHandler* popUp = p->GetComponent<PopUpAnimationHandler>())
-    StartRoutine(popUp->EntryAnimation(entryState, 0));
-  else
-    StaticVariables::mGameState = entryState;
+  EnterPage(*this, *p, entryState);
 }
 
 kr::Routine InGameUIHandler::ClosePage(kr::Ref<kr::Object> page, float delay) {
   co_await kr::WaitSeconds(delay);
   kr::Object* p = page.Get();
   if (!p) co_return;
-  if (PopUpAnimationHandler* popUp = p->GetComponent<PopUpAnimationHandler>())
-    StartRoutine(popUp->ExitAnimation(0));
-  else
-    p->SetActive(false);
+  LeavePage(*this, *p);
 }
 
 kr::Routine InGameUIHandler::ShowPausePage(float delay) {
@@ -374,11 +367,7 @@ kr::Routine InGameUIHandler::ShowVehicleSelectionPage(float delay) {
   Show(obj_CC, true);
   kr::Object* p = obj_VS.Get();
   if (!p) co_return;
-  p->SetActive(true);
-  if (PopUpAnimationHandler* popUp = p->GetComponent<PopUpAnimationHandler>())
-    StartRoutine(popUp->EntryAnimation(eGameState::VehicleSelection, 0));
-  else
-    StaticVariables::mGameState = eGameState::VehicleSelection;
+  EnterPage(*this, *p, eGameState::VehicleSelection);
 }
 
 kr::Routine InGameUIHandler::CloseVehicleSelectionPage(float delay) {
@@ -420,10 +409,7 @@ kr::Routine InGameUIHandler::ShowLCPage(float delay) {
   Show(obj_Free500, true);
   SetPlusButtonState(false);
   if (kr::Object* page = obj_LC.Get()) {
-    if (PopUpAnimationHandler* popUp = page->GetComponent<PopUpAnimationHandler>())
-      StartRoutine(popUp->EntryAnimation(eGameState::LevelWin, 0));
-    else
-      StaticVariables::mGameState = eGameState::LevelWin;
+    EnterPage(*this, *page, eGameState::LevelWin);
   }
   if (kr::Text* t = txt_AirTimeLC.Get()) t->SetText(ResultsAirTime(i_AirtimeVal));
   ChangeAirTimeRewards(0);
@@ -468,10 +454,7 @@ kr::Routine InGameUIHandler::ShowLFPage(float delay) {
   Show(obj_Free500, true);
   SetPlusButtonState(false);
   if (kr::Object* page = obj_LF.Get()) {
-    if (PopUpAnimationHandler* popUp = page->GetComponent<PopUpAnimationHandler>())
-      StartRoutine(popUp->EntryAnimation(eGameState::LevelFailed, 0));
-    else
-      StaticVariables::mGameState = eGameState::LevelFailed;
+    EnterPage(*this, *page, eGameState::LevelFailed);
   }
   if (kr::Text* t = txt_AirTimeLF.Get()) t->SetText(ResultsAirTime(i_AirtimeVal));
   ChangeAirTimeRewards_LF(0);

@@ -194,11 +194,7 @@ kr::Routine UIHandler::ShowPage(kr::Ref<kr::Object> page, eGameState entryState,
   if (plus != 0) SetPlusButtonState(plus > 0);
   kr::Object* p = page.Get();
   if (!p) co_return;
-  p->SetActive(true);
-  if (PopUpAnimationHandler* popUp = p->GetComponent<PopUpAnimationHandler>())
-    StartRoutine(popUp->EntryAnimation(entryState, 0));
-  else
-    StaticVariables::mGameState = entryState;
+  EnterPage(*this, *p, entryState);
   if (!offerDailyBonus) co_return;
   co_await kr::WaitSeconds(kDailyBonusDelaySeconds);
   if (DailyBonusScript::isDailyBonusAvaliable &&
@@ -210,10 +206,7 @@ kr::Routine UIHandler::ClosePage(kr::Ref<kr::Object> page, float delay) {
   co_await kr::WaitSeconds(delay);
   kr::Object* p = page.Get();
   if (!p) co_return;
-  if (PopUpAnimationHandler* popUp = p->GetComponent<PopUpAnimationHandler>())
-    StartRoutine(popUp->ExitAnimation(0));
-  else
-    p->SetActive(false);
+  LeavePage(*this, *p);
 }
 
 kr::Routine UIHandler::ShowMenuPage(float d) { return ShowPage(obj_Menu, eGameState::Menu, 1, d, true); }
