@@ -75,6 +75,8 @@ class Host : public Service {
   bool ScreenSleepAllowed() const { return sleep_allowed_; }
 
   const DeviceFacts& Facts() const { return facts_; }
+  // Scripts stand in for another device's graphics memory (megabytes).
+  void SetGraphicsMemoryMb(int mb) { facts_.graphicsMemoryMb = mb; }
 
   // The store's in-app review flow: there is none on the desktop; logged.
   void RequestStoreReview();

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/core/engine.h"
+#include "engine/host/host.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
@@ -49,6 +50,7 @@ int SetGraphicsMemory(lua_State* L) {
   if (mb <= 0 || mb > 1 << 20) S(L).Broken(L, "SetGraphicsMemory: megabytes in 1..1048576, got " + std::to_string(mb));
   *static_cast<int*>(lua_touserdata(L, lua_upvalueindex(1))) = int(mb);
   Quality(L).SetDriverGraphicsMemory(int(mb));
+  if (auto* h = S(L).GetEngine().GetService<Host>()) h->SetGraphicsMemoryMb(int(mb));
   return 0;
 }
 
@@ -73,6 +75,7 @@ void BindRender(ScriptSession& s, lua_State* L) {
   s.Hold(
       [held](Engine& e) {
         if (auto* q = e.GetService<QualitySettings>(); q && *held > 0) q->SetDriverGraphicsMemory(*held);
+        if (auto* h = e.GetService<Host>(); h && *held > 0) h->SetGraphicsMemoryMb(*held);
       },
       [](Engine&) {});
   lua_pushglobaltable(L);

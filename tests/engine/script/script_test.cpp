@@ -461,6 +461,7 @@ TEST_F(ScriptLaunchTest, DeviceServicesAreScriptableAndKeepWhatTheScriptSetAcros
   EXPECT_EQ(ads->Policy(AdSlot::PrimaryInterstitial).fill, AdFill::NoFill);
   EXPECT_DOUBLE_EQ(ads->Policy(AdSlot::SecondaryRewarded).latencySeconds, 0.25);
   EXPECT_EQ(ads->Policy(AdSlot::SecondaryRewarded).outcome, AdOutcome::Skipped);
+  EXPECT_EQ(w.E().GetService<Host>()->Facts().graphicsMemoryMb, 512) << "the host reports the script's device too";
 
   r = w.Run("SetAdPolicy('primary.interstitial.fill_rat', 0.5)", o);
   EXPECT_EQ(r.exitCode, kScriptBroken);
