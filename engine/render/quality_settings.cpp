@@ -25,6 +25,20 @@ QualitySettings::QualitySettings(const Settings& settings) {
   SetQualityLevel(int(settings.GetInt("render.quality", 3)));
   long long mb = settings.GetInt("render.graphics_memory_mb", kDefaultMemoryMB);
   setting_mb_ = mb > 0 ? int(mb) : kDefaultMemoryMB;
+  // Negative values are refused (with a warning) where the host reads the same key.
+  long long device_mb = settings.GetInt("host.graphics_memory_mb", 0);
+  override_mb_ = device_mb > 0 ? int(std::min<long long>(device_mb, 1 << 20)) : 0;
+}
+
+void QualitySettings::SetDriverGraphicsMemory(int megabytes, bool softwareRenderer) {
+  if (softwareRenderer) megabytes = megabytes > 0 ? std::min(megabytes, kSoftwareRendererMB) : kSoftwareRendererMB;
+  driver_mb_ = megabytes;
+}
+
+bool QualitySettings::IsSoftwareRenderer(const std::string& rendererString) {
+  for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+    if (rendererString.find(name) != std::string::npos) return true;
+  return false;
 }
 
 void QualitySettings::SetQualityLevel(int level) { level_ = std::clamp(level, 0, kLevelCount - 1); }

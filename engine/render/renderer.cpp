@@ -1053,10 +1053,13 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, const WindowOptions& 
     mb = kb[0] / 1024;
   }
   if (mb <= 0) mb = d.window->MesaVideoMemoryMB();
-  if (d.quality) d.quality->SetDriverGraphicsMemory(mb);
+  const bool software = QualitySettings::IsSoftwareRenderer(d.driver);
+  if (d.quality) d.quality->SetDriverGraphicsMemory(mb, software);
   engine.Log().Info("render: " + d.driver + " (" + d.window->VideoDriver() + " video driver" +
                     (d.window->Offscreen() ? ", offscreen" : "") + "); graphics memory " +
-                    (mb > 0 ? std::to_string(mb) + " MB from the driver" : "not reported by the driver"));
+                    (mb > 0 ? std::to_string(mb) + " MB from the driver" : "not reported by the driver") +
+                    (software ? "; software rasteriser, a low-end device" : "") +
+                    (d.quality ? "; the game sees " + std::to_string(d.quality->GraphicsMemoryMB()) + " MB" : ""));
 
   // Components that became active before the renderer existed.
   auto adopt = [](auto list, auto&& add) {

@@ -63,6 +63,33 @@ TEST(QualitySettings, LevelsClampAndMemoryFallsBackToTheSetting) {
   EXPECT_EQ(QualitySettings(Settings{}).GraphicsMemoryMB(), QualitySettings::kDefaultMemoryMB);
 }
 
+// Which memory the game sees: the device setting beats the driver, and a software rasteriser is
+// low-end whatever it reports (llvmpipe reports the machine's RAM).
+TEST(QualitySettings, DeviceSettingAndSoftwareRasteriserDecideTheMemory) {
+  struct Case {
+    int hostSetting;
+    int driverMb;
+    const char* renderer;
+    int expected;
+  } cases[] = {
+      {0, 24000, "AMD Radeon RX 580", 24000},
+      {0, 24000, "Mesa, llvmpipe (LLVM 15.0.6, 256 bits), 4.5 (Core Profile) Mesa 22.3.6", 512},
+      {0, 256, "softpipe", 256},
+      {0, 0, "swrast", 512},
+      {512, 24000, "AMD Radeon RX 580", 512},
+      {2048, 24000, "llvmpipe", 2048},
+      {0, 0, "AMD Radeon RX 580", QualitySettings::kDefaultMemoryMB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.renderer) + " setting " + std::to_string(c.hostSetting));
+    Settings s;
+    s.SetInt("host.graphics_memory_mb", c.hostSetting);
+    QualitySettings q(s);
+    q.SetDriverGraphicsMemory(c.driverMb, QualitySettings::IsSoftwareRenderer(c.renderer));
+    EXPECT_EQ(q.GraphicsMemoryMB(), c.expected);
+  }
+}
+
 TEST(QualitySettings, EachLevelCostsAtLeastAsMuchAsTheOneBelow) {
   for (int i = 1; i < QualitySettings::kLevelCount; ++i) {
     const QualityLevelInfo &lo = QualitySettings::Level(i - 1), &hi = QualitySettings::Level(i);
