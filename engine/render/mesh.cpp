@@ -187,6 +187,7 @@ const char* MeshKindName(MeshKind k) {
     case MeshKind::Capsule: return "Capsule";
     case MeshKind::TorusSegment: return "TorusSegment";
     case MeshKind::Plane: return "Plane";
+    case MeshKind::Model: return "Model";
   }
   return "?";
 }
@@ -209,6 +210,7 @@ std::string MeshShape::Key() const {
     case MeshKind::TorusSegment:
       std::snprintf(buf, sizeof buf, "%s %g %g %g %d", MeshKindName(kind), radius, tubeRadius, arc, segments);
       break;
+    case MeshKind::Model: return "Model " + model + "#" + part;
   }
   return buf;
 }
@@ -242,6 +244,7 @@ MeshData BuildMesh(const MeshShape& s) {
       break;
     }
     case MeshKind::Plane: BuildPlane(m, size); break;
+    case MeshKind::Model: break;
   }
   m.ComputeBounds();
   return m;

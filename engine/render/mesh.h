@@ -1,5 +1,6 @@
-// Meshes built from primitives: the only geometry the game has (course pieces, vehicles,
-// decorations are assembled from these). Pure CPU data; the renderer uploads and shares it.
+// Meshes built from primitives (course geometry that follows course parameters) or taken from a
+// part of a model file (vehicles, scenery, characters; see model.h). Pure CPU data; the renderer
+// uploads and shares it.
 //
 // Conventions: metres; y up; shapes are centred on their bounding box unless stated; triangles
 // wind counter-clockwise about their outward normal (right-hand rule in object coordinates).
@@ -13,7 +14,7 @@
 
 namespace kr {
 
-enum class MeshKind { Box, Wedge, Cylinder, Sphere, Capsule, TorusSegment, Plane };
+enum class MeshKind { Box, Wedge, Cylinder, Sphere, Capsule, TorusSegment, Plane, Model };
 
 // The parameters of a primitive. Each kind reads only some of them:
 //   Box           size (x, y, z)
@@ -25,6 +26,8 @@ enum class MeshKind { Box, Wedge, Cylinder, Sphere, Capsule, TorusSegment, Plane
 //                 the arc; the ring stands in the y-z plane starting at its lowest point and
 //                 heading +z, so a partial arc reads as a loop or a curved ramp; open ends are capped
 //   Plane         size x by size z at y = 0, facing +y
+//   Model         the part named `part` of the model file `model` (a content path to a .glb); the
+//                 renderer loads it, BuildMesh gives an empty mesh
 struct MeshShape {
   MeshKind kind = MeshKind::Box;
   Vec3 size{1, 1, 1};
@@ -33,6 +36,8 @@ struct MeshShape {
   float tubeRadius = 0.25f;
   float arc = 360.0f;
   int segments = 0;  // 0: a default per kind
+  std::string model;
+  std::string part;
 
   bool operator==(const MeshShape&) const = default;
   // Stable text form, used as the cache key of the shared GPU mesh.

@@ -7,7 +7,7 @@
 namespace kr {
 
 KR_REGISTER_ENUM(MeshKind, {{"Box", 0}, {"Wedge", 1}, {"Cylinder", 2}, {"Sphere", 3}, {"Capsule", 4},
-                            {"TorusSegment", 5}, {"Plane", 6}});
+                            {"TorusSegment", 5}, {"Plane", 6}, {"Model", 7}});
 
 KR_REGISTER_COMPONENT(MeshRenderer) {
   t.Property("mesh", &MeshRenderer::Mesh, &MeshRenderer::SetMesh);
@@ -17,6 +17,8 @@ KR_REGISTER_COMPONENT(MeshRenderer) {
   t.Property("tubeRadius", &MeshRenderer::TubeRadius, &MeshRenderer::SetTubeRadius);
   t.Property("arc", &MeshRenderer::Arc, &MeshRenderer::SetArc);
   t.Property("segments", &MeshRenderer::Segments, &MeshRenderer::SetSegments);
+  t.Property("model", &MeshRenderer::ModelAsset, &MeshRenderer::SetModelAsset);
+  t.Property("part", &MeshRenderer::Part, &MeshRenderer::SetPart);
   t.Property("color", &MeshRenderer::GetColor, &MeshRenderer::SetColor);
   t.Property("texture", &MeshRenderer::TextureAsset, &MeshRenderer::SetTextureAsset);
   t.Property("textureOffset", &MeshRenderer::TextureOffset, &MeshRenderer::SetTextureOffset);

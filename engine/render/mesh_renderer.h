@@ -1,4 +1,6 @@
-// MeshRenderer: draws a primitive mesh with a material at its object's transform.
+// MeshRenderer: draws a primitive mesh, or one part of a model file, with a material at its
+// object's transform. Model parts have levels of detail: a moving renderer takes the coarser ones
+// as it gets small on screen, a static one takes the level the render quality asks for.
 //
 // Static renderers (isStatic) that share a material are merged into one vertex buffer when a
 // scene is switched in (and whenever new static renderers appear), so a course of hundreds of
@@ -38,6 +40,11 @@ class MeshRenderer : public Component {
   void SetArc(float degrees) { shape_.arc = degrees; Changed(); }
   int Segments() const { return shape_.segments; }
   void SetSegments(int n) { shape_.segments = n; Changed(); }
+  // Used when the mesh kind is Model: the .glb content path and the name of the part to draw.
+  AssetRef ModelAsset() const { return AssetRef{shape_.model}; }
+  void SetModelAsset(AssetRef m) { shape_.model = std::move(m.path); Changed(); }
+  std::string Part() const { return shape_.part; }
+  void SetPart(std::string p) { shape_.part = std::move(p); Changed(); }
 
   const Material& GetMaterial() const { return material_; }
   void SetMaterial(const Material& m) { material_ = m; Changed(); }

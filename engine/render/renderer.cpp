@@ -14,6 +14,7 @@
 #include "engine/render/image_file.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
@@ -38,11 +39,23 @@ struct GpuMesh {
   GLsizei indexCount = 0;
 };
 
-// A primitive shape, built once per distinct parameter set and shared by every renderer using it.
+// A primitive shape or model part, built once per distinct parameter set and shared by every
+// renderer using it. A model part's full level lists its levels of detail, itself first.
 struct CachedMesh {
   MeshData data;  // kept for static batches
   GpuMesh gpu;
+  std::vector<const CachedMesh*> lods;  // empty for primitives
 };
+
+// The level of detail a moving model part takes: by how large its bounds look from the camera.
+int LodForSize(float radius, float distance) {
+  if (distance <= 0) return 0;
+  const float r = radius / distance;
+  return r > 0.04f ? 0 : r > 0.015f ? 1 : 2;
+}
+
+// The level static model parts are batched at, by render quality.
+int LodForQuality(int level) { return level >= 3 ? 0 : level >= 1 ? 1 : 2; }
 
 struct Batch {
   Material material;
@@ -125,6 +138,8 @@ struct Renderer::Impl {
   std::vector<ParticleSystem*> particleSystems;
 
   std::unordered_map<std::string, CachedMesh> meshes;
+  std::unordered_map<std::string, std::unique_ptr<Model>> models;  // null: failed to load (reported once)
+  int batchLod = 0;  // level of detail the static batches were built at
   std::vector<Batch> batches;
   bool staticsDirty = true;
   std::unordered_map<std::string, TexturePtr> contentTextures;  // null: failed to load (reported once)
@@ -149,8 +164,13 @@ struct Renderer::Impl {
   bool BuildProgram(const char* vs, const char* fs, const char* name, GLuint& out, std::string& error);
   GpuMesh Upload(const MeshData& m);
   void Free(GpuMesh& m);
-  const CachedMesh& MeshFor(const MeshShape& s);
+  const CachedMesh& MeshFor(const MeshShape& s, const MeshRenderer& who);
   const CachedMesh& MeshOf(MeshRenderer& r);
+  // `m` at level `lod` when it has levels, else `m`.
+  static const CachedMesh& AtLod(const CachedMesh& m, int lod) {
+    return m.lods.empty() ? m : *m.lods[std::size_t(std::clamp(lod, 0, int(m.lods.size()) - 1))];
+  }
+  const Model* ModelFile(const std::string& path, const MeshRenderer& who);
   GLuint TextureId(const TexturePtr& t);
   TexturePtr ContentTexture(const std::string& path, const std::string& who, bool repeat);
   void SweepTextures();
@@ -388,19 +408,56 @@ void Renderer::Impl::Free(GpuMesh& m) {
   m = {};
 }
 
-const CachedMesh& Renderer::Impl::MeshFor(const MeshShape& s) {
+const Model* Renderer::Impl::ModelFile(const std::string& path, const MeshRenderer& who) {
+  auto it = models.find(path);
+  if (it != models.end()) return it->second.get();
+  auto m = std::make_unique<Model>();
+  std::string err;
+  if (path.empty()) {
+    engine->Log().Error("MeshRenderer.model on " + who.GetObject().Path() + ": no model file is set; drawing nothing");
+    m = nullptr;
+  } else if (!LoadModel(engine->GetPaths().Content(path), *m, err)) {
+    engine->Log().Error("MeshRenderer.model on " + who.GetObject().Path() + ": " + err + "; drawing nothing");
+    m = nullptr;
+  }
+  return models.emplace(path, std::move(m)).first->second.get();
+}
+
+const CachedMesh& Renderer::Impl::MeshFor(const MeshShape& s, const MeshRenderer& who) {
   std::string key = s.Key();
   auto it = meshes.find(key);
   if (it != meshes.end()) return it->second;
-  CachedMesh c;
-  c.data = BuildMesh(s);
-  c.gpu = Upload(c.data);
-  return meshes.emplace(std::move(key), std::move(c)).first->second;
+  if (s.kind != MeshKind::Model) {
+    CachedMesh c;
+    c.data = BuildMesh(s);
+    c.gpu = Upload(c.data);
+    return meshes.emplace(std::move(key), std::move(c)).first->second;
+  }
+  const Model* model = ModelFile(s.model, who);
+  const ModelPart* part = model ? model->Find(s.part) : nullptr;
+  if (model && !part)
+    engine->Log().Error("MeshRenderer.part on " + who.GetObject().Path() + ": \"" + s.model + "\" has no part \"" +
+                        s.part + "\"; drawing nothing");
+  CachedMesh& full = meshes.emplace(key, CachedMesh{}).first->second;
+  if (!part) {
+    full.gpu = Upload(full.data);
+    return full;
+  }
+  full.data = part->lods[0];
+  full.gpu = Upload(full.data);
+  full.lods.push_back(&full);
+  for (std::size_t l = 1; l < part->lods.size(); ++l) {
+    CachedMesh& c = meshes.emplace(key + "@" + std::to_string(l), CachedMesh{}).first->second;
+    c.data = part->lods[l];
+    c.gpu = Upload(c.data);
+    full.lods.push_back(&c);
+  }
+  return full;
 }
 
 const CachedMesh& Renderer::Impl::MeshOf(MeshRenderer& r) {
   if (r.mesh_ && r.mesh_version_ == r.version_) return *static_cast<const CachedMesh*>(r.mesh_);
-  const CachedMesh& m = MeshFor(r.Shape());  // map nodes never move or go while this renderer lives
+  const CachedMesh& m = MeshFor(r.Shape(), r);  // map nodes never move or go while this renderer lives
   r.mesh_ = &m;
   r.mesh_version_ = r.version_;
   return m;
@@ -561,6 +618,7 @@ void Renderer::Impl::SyncTargets() {
 // ---------------------------------------------------------------- static batches
 
 void Renderer::Impl::CheckStatics() {
+  if (LodForQuality(quality ? quality->GetQualityLevel() : 3) != batchLod) staticsDirty = true;
   for (MeshRenderer* r : renderers) {
     if (!r->IsStatic()) continue;
     const unsigned long long tv = r->GetObject().TransformVersion();
@@ -583,6 +641,7 @@ void Renderer::Impl::FreeBatches() {
 
 void Renderer::Impl::RebuildStatics() {
   FreeBatches();
+  batchLod = LodForQuality(quality ? quality->GetQualityLevel() : 3);
   std::map<Material, std::vector<MeshRenderer*>> groups;
   for (MeshRenderer* r : renderers) {
     r->batch_ = -1;
@@ -601,7 +660,7 @@ void Renderer::Impl::RebuildStatics() {
     const int index = int(batches.size());
     for (std::size_t i : SpatialOrder(centres)) {
       MeshRenderer* r = members[i];
-      const CachedMesh& m = MeshOf(*r);
+      const CachedMesh& m = AtLod(MeshOf(*r), batchLod);
       b.ranges.push_back(AppendTransformed(merged, m.data, r->GetObject().LocalToWorld()));
       b.members.push_back(r);
       r->batch_ = index;
@@ -723,10 +782,11 @@ Mat4 Renderer::Impl::RenderShadows(Camera& cam, const Light& light, const Qualit
   }
   for (MeshRenderer* r : renderers) {
     if (r->batch_ >= 0 || !r->CastShadows() || r->GetMaterial().Transparent()) continue;
-    const CachedMesh& m = MeshOf(*r);
+    const CachedMesh& full = MeshOf(*r);
     const Mat4& world = r->GetObject().LocalToWorld();
-    BoundingSphere s = TransformBounds(m.data.boundsMin, m.data.boundsMax, world);
+    BoundingSphere s = TransformBounds(full.data.boundsMin, full.data.boundsMax, world);
     if (!inArea(s)) continue;
+    const CachedMesh& m = AtLod(full, LodForSize(s.radius, Distance(s.centre, cam.GetObject().Position())) + 1);
     gl.UniformMatrix4fv(depth.model, 1, GL_FALSE, world.m);
     DrawElements(m.gpu, 0, std::uint32_t(m.gpu.indexCount));
   }
@@ -874,8 +934,10 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   };
 
   auto drawRenderer = [&](MeshRenderer& r) {
-    const CachedMesh& m = MeshOf(r);
+    const CachedMesh& full = MeshOf(r);
     const Mat4& world = r.GetObject().LocalToWorld();
+    BoundingSphere bs = TransformBounds(full.data.boundsMin, full.data.boundsMax, world);
+    const CachedMesh& m = AtLod(full, LodForSize(bs.radius, Distance(bs.centre, camPos)));
     float nm[9];
     Mat3From(NormalMatrix(world), nm);
     gl.UniformMatrix4fv(lit.model, 1, GL_FALSE, world.m);
