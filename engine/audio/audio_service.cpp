@@ -1,6 +1,7 @@
 #include "engine/audio/audio_service.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/audio/audio_listener.h"
@@ -40,8 +41,11 @@ AudioClipPtr AudioService::LoadClip(const std::string& contentPath) {
   return clip;
 }
 
-VoiceId AudioService::Start(const AudioClip& clip, float volume, bool loop, float pan, bool atPoint, Vec3 pos) {
+VoiceId AudioService::Start(const AudioClip& clip, float volume, bool loop, float pan, bool atPoint, Vec3 pos,
+                            std::string source, bool oneShot) {
   volume = std::clamp(volume, 0.0f, 1.0f);
+  if (starts_.size() >= kMaxStarts) starts_.pop_front();
+  starts_.push_back({clip.Path(), std::move(source), volume, loop, oneShot, atPoint, engine_.GetTime().time});
   VoiceRequest r;
   r.clip = &clip;
   r.volume = volume * master_;
@@ -55,18 +59,23 @@ VoiceId AudioService::Start(const AudioClip& clip, float volume, bool loop, floa
     warned_no_voice_ = true;
     return 0;
   }
-  live_[id] = {volume};
+  live_[id] = {volume, clip.Length(), 0, loop, false};
   return id;
 }
 
-VoiceId AudioService::Play(const AudioClip& clip, float volume, bool loop) { return Start(clip, volume, loop, 0, false, {}); }
+VoiceId AudioService::Play(const AudioClip& clip, float volume, bool loop, std::string source, bool oneShot) {
+  return Start(clip, volume, loop, 0, false, {}, std::move(source), oneShot);
+}
 
 void AudioService::Stop(VoiceId v) {
   if (live_.erase(v)) backend_->Stop(v);
 }
 
 void AudioService::SetPaused(VoiceId v, bool paused) {
-  if (live_.count(v)) backend_->SetPaused(v, paused);
+  auto it = live_.find(v);
+  if (it == live_.end()) return;
+  it->second.paused = paused;
+  backend_->SetPaused(v, paused);
 }
 
 void AudioService::SetVolume(VoiceId v, float volume) {
@@ -78,6 +87,14 @@ void AudioService::SetVolume(VoiceId v, float volume) {
 
 VoiceState AudioService::State(VoiceId v) const { return live_.count(v) ? backend_->State(v) : VoiceState::Stopped; }
 
+double AudioService::Position(VoiceId v) const {
+  auto it = live_.find(v);
+  if (it == live_.end()) return 0;
+  const Live& l = it->second;
+  if (l.loop && l.length > 0) return std::fmod(l.elapsed, l.length);
+  return std::min(l.elapsed, l.length);
+}
+
 void AudioService::PlayClipAtPoint(const AudioClipPtr& clip, Vec3 position, float volume) {
   if (!clip) return;
   float gain = 1, pan = 0;
@@ -87,7 +104,7 @@ void AudioService::PlayClipAtPoint(const AudioClipPtr& clip, Vec3 position, floa
     gain = kMinDistance / std::max(d, kMinDistance);
     if (d > 1e-4f) pan = std::clamp(Dot(to / d, l->GetObject().Right()), -1.0f, 1.0f);
   }
-  Start(*clip, volume * gain, false, pan, true, position);
+  Start(*clip, volume * gain, false, pan, true, position, {}, false);
 }
 
 void AudioService::SetMasterVolume(float volume) {
@@ -104,9 +121,16 @@ void AudioService::ClearListener(AudioListener* listener) {
 SilentAudioBackend* AudioService::Silent() const { return dynamic_cast<SilentAudioBackend*>(backend_.get()); }
 
 void AudioService::Update() {
-  backend_->Update(engine_.GetTime().unscaledDeltaTime);
-  for (auto it = live_.begin(); it != live_.end();)
-    it = backend_->State(it->first) == VoiceState::Stopped ? live_.erase(it) : std::next(it);
+  const double dt = engine_.GetTime().unscaledDeltaTime;
+  backend_->Update(dt);
+  for (auto it = live_.begin(); it != live_.end();) {
+    if (backend_->State(it->first) == VoiceState::Stopped) {
+      it = live_.erase(it);
+      continue;
+    }
+    if (!it->second.paused) it->second.elapsed += dt;
+    ++it;
+  }
 }
 
 }  // namespace kr

@@ -12,6 +12,7 @@
 // not decode is logged once with its path and the reason, and plays nothing.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,8 +31,22 @@ class Engine;
 class AudioListener;
 class SilentAudioBackend;
 
+// One sound start, kept for scripts and tests whatever the backend: which clip, who played it, how
+// loud and when.
+struct SoundStart {
+  std::string clip;    // content path
+  std::string source;  // path of the AudioSource's object; empty for a clip played at a point
+  float volume = 0;    // the voice's volume before the master volume (a source's volume and scale)
+  bool loop = false;
+  bool oneShot = false;  // AudioSource::PlayOneShot
+  bool atPoint = false;  // PlayClipAtPoint
+  double gameTime = 0;   // game seconds at the start
+};
+
 class AudioService : public Service {
  public:
+  static constexpr std::size_t kMaxStarts = 4096;  // oldest records are dropped beyond this
+
   AudioService(Engine& engine, std::unique_ptr<AudioBackend> backend);
   ~AudioService() override;
   AudioService(const AudioService&) = delete;
@@ -45,11 +60,20 @@ class AudioService : public Service {
   AudioClipPtr LoadClip(const AssetRef& asset) { return LoadClip(asset.path); }
 
   // --- voices (used by AudioSource; volume before the master volume) ---
-  VoiceId Play(const AudioClip& clip, float volume, bool loop);
+  // `source` names the player in the records of starts (an object path); `oneShot` marks a
+  // source's one-shot.
+  VoiceId Play(const AudioClip& clip, float volume, bool loop, std::string source = {}, bool oneShot = false);
   void Stop(VoiceId v);
   void SetPaused(VoiceId v, bool paused);
   void SetVolume(VoiceId v, float volume);
   VoiceState State(VoiceId v) const;
+  // Seconds into the clip a live voice has played (real time, pauses excluded, wrapped for a
+  // loop); 0 for a voice that has ended.
+  double Position(VoiceId v) const;
+
+  // Every sound started since the launch (or the last ClearStarts), oldest first.
+  const std::deque<SoundStart>& Starts() const { return starts_; }
+  void ClearStarts() { starts_.clear(); }
 
   // Plays a clip once at a world position (a one-shot that belongs to no source).
   void PlayClipAtPoint(const AudioClipPtr& clip, Vec3 position, float volume = 1);
@@ -70,9 +94,14 @@ class AudioService : public Service {
 
  private:
   struct Live {
-    float volume;  // before the master volume
+    float volume;       // before the master volume
+    double length = 0;  // clip seconds
+    double elapsed = 0;  // real seconds played
+    bool loop = false;
+    bool paused = false;
   };
-  VoiceId Start(const AudioClip& clip, float volume, bool loop, float pan, bool atPoint, Vec3 pos);
+  VoiceId Start(const AudioClip& clip, float volume, bool loop, float pan, bool atPoint, Vec3 pos,
+                std::string source, bool oneShot);
 
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
@@ -81,6 +110,7 @@ class AudioService : public Service {
   std::map<VoiceId, Live> live_;
   Ref<AudioListener> listener_;
   bool warned_no_voice_ = false;
+  std::deque<SoundStart> starts_;
 };
 
 }  // namespace kr

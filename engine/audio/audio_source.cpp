@@ -32,7 +32,7 @@ void AudioSource::Play() {
   if (!a) return;
   if (voice_) a->Stop(voice_);
   voice_ = 0;
-  if (AudioClipPtr c = a->LoadClip(clip)) voice_ = a->Play(*c, Effective(1), loop);
+  if (AudioClipPtr c = a->LoadClip(clip)) voice_ = a->Play(*c, Effective(1), loop, GetObject().Path());
 }
 
 void AudioSource::Stop() {
@@ -70,7 +70,12 @@ void AudioSource::PlayOneShot(const AssetRef& oneShot, float volumeScale) {
   AudioClipPtr c = a->LoadClip(oneShot);
   if (!c) return;
   float scale = std::max(0.0f, volumeScale);
-  if (VoiceId id = a->Play(*c, Effective(scale), false)) shots_.push_back({id, scale});
+  if (VoiceId id = a->Play(*c, Effective(scale), false, GetObject().Path(), true)) shots_.push_back({id, scale});
+}
+
+double AudioSource::Time() const {
+  AudioService* a = Audio();
+  return a && voice_ ? a->Position(voice_) : 0;
 }
 
 void AudioSource::OnActivate() {
@@ -92,6 +97,7 @@ KR_REGISTER_COMPONENT(AudioSource) {
   t.Op("Pause", &AudioSource::Pause);
   t.Op("UnPause", &AudioSource::UnPause);
   t.Op("IsPlaying", &AudioSource::IsPlaying);
+  t.Op("Time", &AudioSource::Time);
   t.Op("PlayOneShot", &AudioSource::PlayOneShotPath);
 }
 

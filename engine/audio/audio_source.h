@@ -36,6 +36,8 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   bool IsPlaying() const;  // the clip (not one-shots) is playing and not paused
+  // Seconds into the clip the source plays (0 when it plays nothing).
+  double Time() const;
   // Fires `oneShot` once at volume * volumeScale, alongside whatever plays.
   void PlayOneShot(const AssetRef& oneShot, float volumeScale = 1);
   void PlayOneShotPath(const std::string& contentPath) { PlayOneShot(AssetRef{contentPath}); }

@@ -732,6 +732,14 @@ SceneLoadHandle Engine::LoadSceneAsync(int index) {
   return SceneLoadHandle(op);
 }
 
+void Engine::LoadSceneFile(const std::string& file, const std::string& name) {
+  auto op = std::make_shared<SceneLoadOp>();
+  op->name = name;
+  op->file = file;
+  pending_ = op;
+  pending_async_ = false;
+}
+
 bool Engine::ReloadScene() {
   if (current_index_ < 0) return false;
   return LoadScene(current_index_);
@@ -740,9 +748,9 @@ bool Engine::ReloadScene() {
 void Engine::AdvanceLoads() {
   if (!pending_) return;
   auto op = pending_;
-  const SceneEntry* e = scenes_.At(op->index);
   if (!op->build) {
-    op->build = std::make_unique<SceneBuild>(*this, e->file, false);
+    const std::string& file = op->file.empty() ? scenes_.At(op->index)->file : op->file;
+    op->build = std::make_unique<SceneBuild>(*this, file, false);
     if (pending_async_) {
       // Parsing took this frame; building starts on the next one so progress is visible.
       if (!op->build->Errors().empty()) {

@@ -118,6 +118,11 @@ class Engine {
   SceneLoadHandle LoadSceneAsync(const std::string& name);
   SceneLoadHandle LoadSceneAsync(int index);
   bool ReloadScene();
+  // Loads a scene file that is not in the scene list (a test fixture) at the end of this frame,
+  // under `name`; its index reads -1. The file is a content path or an absolute path.
+  void LoadSceneFile(const std::string& file, const std::string& name);
+  // The load under way (a background build or the load at the end of this frame), or null.
+  const SceneLoadOp* PendingLoad() const { return pending_.get(); }
   const std::string& CurrentSceneName() const { return current_name_; }
   int CurrentSceneIndex() const { return current_index_; }
   // Loads a scene right now (start-up, tests). False and logged errors when it fails.

@@ -38,7 +38,8 @@ class SceneBuild;  // engine-internal staged build of a scene file
 // Done() is true and Progress() is 1.
 struct SceneLoadOp {
   std::string name;
-  int index = -1;
+  int index = -1;      // in the scene list; -1 for a scene loaded from a file outside it
+  std::string file;    // the scene file when it is not in the scene list (scripts' fixtures)
   float progress = 0;  // 0..1
   bool done = false;
   bool failed = false;  // the scene file could not be loaded; the current scene stays

@@ -223,7 +223,10 @@ struct SceneBuild::Impl {
   void Parse() {
     json j;
     std::string err;
-    if (!ReadJsonFile(e.GetPaths().Content(file), j, err)) { Error("", "", err); return; }
+    // An absolute path is a scene file outside the content folder (a script's fixture); what it
+    // names inside (templates, assets) is still content.
+    const std::string where = !file.empty() && file[0] == '/' ? file : e.GetPaths().Content(file);
+    if (!ReadJsonFile(where, j, err)) { Error("", "", err); return; }
     json objects = json::array();
     if (isTemplate) {
       if (!j.is_object() || !j.contains("object")) { Error("", "", "a template file needs { \"object\": { ... } }"); return; }

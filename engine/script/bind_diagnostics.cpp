@@ -1,5 +1,6 @@
 // The log, the settings and the data folder: LogLines, LogContains, LogCount, LogSearch, CheckLog,
-// CheckNoLog, ClearLog, Log; Setting, SetSetting; DataDir, DataFiles, DataFileExists, ReadDataFile.
+// CheckNoLog, ClearLog, Log; Setting, SetSetting; DataDir, DataFiles, DataFileExists, ReadDataFile,
+// WriteDataFile.
 #include <lua.hpp>
 
 #include <algorithm>
@@ -226,6 +227,20 @@ int ReadDataFile(lua_State* L) {
   return 1;
 }
 
+// WriteDataFile(path, bytes): writes a file into the data folder (folders made as needed), for
+// setting up what a later launch finds there, such as a cached video.
+int WriteDataFile(lua_State* L) {
+  fs::path p = DataPath(L, 1);
+  std::size_t n = 0;
+  const char* bytes = luaL_checklstring(L, 2, &n);
+  std::error_code ec;
+  fs::create_directories(p.parent_path(), ec);
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  if (!out || !out.write(bytes, std::streamsize(n)) || !out.flush())
+    ScriptSession::From(L).Fail(L, "could not write data file " + p.string());
+  return 0;
+}
+
 }  // namespace
 
 void BindDiagnostics(ScriptSession& s, lua_State* L) {
@@ -255,6 +270,7 @@ void BindDiagnostics(ScriptSession& s, lua_State* L) {
                                   {"Setting", Setting},
                                   {"DataDir", DataDir},       {"DataFiles", DataFiles},
                                   {"DataFileExists", DataFileExists}, {"ReadDataFile", ReadDataFile},
+                                  {"WriteDataFile", WriteDataFile},
                                   {nullptr, nullptr}};
   lua_pushglobaltable(L);
   luaL_setfuncs(L, kFns, 0);

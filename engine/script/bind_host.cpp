@@ -1,5 +1,6 @@
 // The device side: SetOpenedFromNotification, OpenedFromNotification, OpenedLinks, HostCalls,
-// ClearHostRecords, ScreenSleepAllowed, ScheduledNotifications, ShownNotifications.
+// ClearHostRecords, ScreenSleepAllowed, ScheduledNotifications, ScheduleNotification,
+// ShownNotifications.
 #include <lua.hpp>
 
 #include <new>
@@ -118,6 +119,31 @@ int ScheduledNotifications(lua_State* L) {
   return 1;
 }
 
+// ScheduleNotification{id =, delay = (s), title =, message =, data =}: schedules a reminder as the
+// game would, so a later Launch() finds it (the scheduler keeps it in its store).
+int ScheduleNotification(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TTABLE);
+  LocalNotification n;
+  auto str = [&](const char* key, std::string& out) {
+    lua_getfield(L, 1, key);
+    if (lua_isstring(L, -1)) out = lua_tostring(L, -1);
+    else if (!lua_isnil(L, -1)) S(L).Broken(L, std::string("ScheduleNotification: ") + key + " must be a string");
+    lua_pop(L, 1);
+  };
+  lua_getfield(L, 1, "id");
+  if (!lua_isinteger(L, -1)) S(L).Broken(L, "ScheduleNotification needs an integer id");
+  n.id = int(lua_tointeger(L, -1));
+  lua_getfield(L, 1, "delay");
+  n.delaySeconds = luaL_optnumber(L, -1, 0);
+  lua_pop(L, 2);
+  if (!(n.delaySeconds >= 0)) S(L).Broken(L, "ScheduleNotification: delay must be >= 0 seconds");
+  str("title", n.title);
+  str("message", n.message);
+  str("data", n.data);
+  if (!Scheduler(L).Schedule(n)) S(L).Fail(L, "ScheduleNotification: the scheduler refused id " + std::to_string(n.id) + " (see the log)");
+  return 0;
+}
+
 int ShownNotifications(lua_State* L) {
   PushNotifications(L, Scheduler(L).Shown());
   return 1;
@@ -153,6 +179,7 @@ void BindHost(ScriptSession& s, lua_State* L) {
                                   {"ScreenSleepAllowed", ScreenSleepAllowed},
                                   {"ScheduledNotifications", ScheduledNotifications},
                                   {"ShownNotifications", ShownNotifications},
+                                  {"ScheduleNotification", ScheduleNotification},
                                   {nullptr, nullptr}};
   luaL_setfuncs(L, kFns, 0);
   lua_pushvalue(L, slot);

@@ -10,6 +10,7 @@
 #include <lua.hpp>
 
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/engine.h"
 #include "engine/script/script_session.h"
@@ -130,6 +131,44 @@ int FindAllComponents(lua_State* L) {
   return 1;
 }
 
+// Instantiate(templatePath, {position =, rotation =, parent =}) -> the new object. The template
+// is a content path ("templates/...") or a file beside the script.
+int Instantiate(lua_State* L) {
+  ScriptSession& s = S(L);
+  std::string path = luaL_checkstring(L, 1);
+  Engine& e = s.GetEngine();
+  if (!std::filesystem::exists(e.GetPaths().Content(path))) {
+    std::string beside = s.ScriptDir() + "/" + path;
+    if (!std::filesystem::exists(beside)) s.Broken(L, "Instantiate: no template " + path + " in the content or beside the script");
+    path = std::filesystem::absolute(beside).string();
+  }
+  Vec3 position;
+  Quat rotation;
+  Object* parent = nullptr;
+  bool placed = false;
+  if (lua_istable(L, 2)) {
+    lua_getfield(L, 2, "position");
+    if (!lua_isnil(L, -1)) {
+      if (!ReadVec3(L, -1, position)) s.Broken(L, "Instantiate: position must be a Vec3");
+      placed = true;
+    }
+    lua_getfield(L, 2, "rotation");
+    if (!lua_isnil(L, -1)) {
+      if (!ReadQuat(L, -1, rotation)) s.Broken(L, "Instantiate: rotation must be a Quat");
+      placed = true;
+    }
+    lua_getfield(L, 2, "parent");
+    if (!lua_isnil(L, -1)) parent = &LiveObject(L, lua_gettop(L));
+    lua_pop(L, 3);
+  } else if (!lua_isnoneornil(L, 2)) {
+    s.Broken(L, "Instantiate: options must be a table {position =, rotation =, parent =}");
+  }
+  Object* o = placed ? e.Instantiate(path, position, rotation, parent) : e.Instantiate(path, parent);
+  if (!o) s.Fail(L, "Instantiate: template " + path + " did not load (see the log)");
+  PushObject(L, o);
+  return 1;
+}
+
 int Roots(lua_State* L) {
   Engine& e = S(L).GetEngine();
   lua_createtable(L, int(e.RootCount()), 0);
@@ -215,6 +254,22 @@ int ObjComponents(lua_State* L) {
   return 1;
 }
 
+// obj:AddComponent(type) -> the new component (its OnCreate and OnActivate run as in a scene).
+int ObjAddComponent(lua_State* L) {
+  Object& o = LiveObject(L, 1);
+  PushComponent(L, o.AddComponent(TypeNamed(L, luaL_checkstring(L, 2))));
+  return 1;
+}
+
+// obj:Destroy(delaySeconds): destroys it at the end of the frame (or after the game delay).
+int ObjDestroy(lua_State* L) {
+  Object& o = LiveObject(L, 1);
+  double delay = luaL_optnumber(L, 2, 0);
+  if (!(delay >= 0)) S(L).Broken(L, "Destroy needs a delay >= 0");
+  S(L).GetEngine().Destroy(&o, delay);
+  return 0;
+}
+
 int ObjExists(lua_State* L) {
   ObjectHandle* h = ToObjectHandle(L, 1);
   lua_pushboolean(L, h && h->ref && !h->ref->IsDestroyed());
@@ -228,6 +283,7 @@ int ObjIndex(lua_State* L) {
   static const luaL_Reg kMethods[] = {{"Child", ObjChild},           {"TryChild", ObjTryChild},
                                       {"Children", ObjChildren},     {"Component", ObjComponent},
                                       {"Components", ObjComponents}, {"Exists", ObjExists},
+                                      {"AddComponent", ObjAddComponent}, {"Destroy", ObjDestroy},
                                       {nullptr, nullptr}};
   for (const luaL_Reg* m = kMethods; m->name; ++m)
     if (key == m->name) {
@@ -447,6 +503,7 @@ void BindObjects(ScriptSession&, lua_State* L) {
                                   {"TryFindComponent", TryFindComponent},
                                   {"FindAllComponents", FindAllComponents},
                                   {"Roots", Roots},
+                                  {"Instantiate", Instantiate},
                                   {"Tree", Tree},
                                   {nullptr, nullptr}};
   lua_pushglobaltable(L);

@@ -1,10 +1,11 @@
 // Time and scenes: Advance, AdvanceFrames, WaitUntil, WaitForScene, GameTime, RealTime,
 // FrameCount, TimeScale, SetTimeScale, Launch, LoadScene, SceneName, SceneIndex, SceneNames,
-// QuitRequested.
+// QuitRequested, LoadSceneFile, LoadProgress, SetFrameRate, FrameRate.
 #include <lua.hpp>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/core/engine.h"
 #include "engine/script/script_session.h"
@@ -189,6 +190,49 @@ int SceneNames(lua_State* L) {
   }
   return 1;
 }
+// LoadSceneFile(file, name): loads a scene file beside the script that is not in the scene list (a
+// fixture) and runs the frame at whose end it switches. The scene reads as `name`, index -1.
+int LoadSceneFile(lua_State* L) {
+  ScriptSession& s = ScriptSession::From(L);
+  std::string file = luaL_checkstring(L, 1);
+  std::string name = luaL_optstring(L, 2, file.c_str());
+  std::filesystem::path p = file;
+  if (p.is_relative()) p = std::filesystem::path(s.ScriptDir()) / p;
+  if (!std::filesystem::is_regular_file(p)) s.Broken(L, "LoadSceneFile: no scene file " + p.string());
+  Engine& e = s.GetEngine();
+  e.LoadSceneFile(std::filesystem::absolute(p).string(), name);
+  s.AdvanceFrames(L, 1);
+  if (e.CurrentSceneName() != name) s.Fail(L, "LoadSceneFile: " + p.string() + " did not load (see the log)");
+  return 0;
+}
+
+// LoadProgress() -> progress (0..1), scene name of the load under way; nil when none is.
+int LoadProgress(lua_State* L) {
+  const SceneLoadOp* op = ScriptSession::From(L).GetEngine().PendingLoad();
+  if (!op) {
+    lua_pushnil(L);
+    return 1;
+  }
+  lua_pushnumber(L, op->progress);
+  lua_pushstring(L, op->name.c_str());
+  return 2;
+}
+
+// SetFrameRate(hz): the real frame rate of the frames the script advances from now on (every
+// launch keeps it); 60 unless set. FrameRate() reads it.
+int SetFrameRate(lua_State* L) {
+  ScriptSession& s = ScriptSession::From(L);
+  double hz = luaL_checknumber(L, 1);
+  if (!(hz >= 10 && hz <= 240)) s.Broken(L, "SetFrameRate needs 10..240 frames a second, got " + Fmt(hz));
+  s.SetFrameSeconds(1.0 / hz);
+  return 0;
+}
+
+int FrameRate(lua_State* L) {
+  lua_pushnumber(L, 1.0 / ScriptSession::From(L).Options().frameSeconds);
+  return 1;
+}
+
 int QuitRequested(lua_State* L) {
   Engine& e = ScriptSession::From(L).GetEngine();
   lua_pushboolean(L, e.QuitRequested());
@@ -214,6 +258,10 @@ void BindTime(ScriptSession&, lua_State* L) {
                                   {"SceneIndex", SceneIndex},
                                   {"SceneNames", SceneNames},
                                   {"QuitRequested", QuitRequested},
+                                  {"LoadSceneFile", LoadSceneFile},
+                                  {"LoadProgress", LoadProgress},
+                                  {"SetFrameRate", SetFrameRate},
+                                  {"FrameRate", FrameRate},
                                   {nullptr, nullptr}};
   lua_pushglobaltable(L);
   luaL_setfuncs(L, kFns, 0);

@@ -65,6 +65,7 @@ ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
   BindAds(*this, L_);
   BindPhysics(*this, L_);
   BindUi(*this, L_);
+  BindAudio(*this, L_);
 
   // Helper modules beside the script load with require("name").
   lua_getglobal(L_, "package");
@@ -102,7 +103,7 @@ std::string ScriptSession::ScriptDir() const {
   return p.has_parent_path() ? p.parent_path().string() : std::string(".");
 }
 
-double ScriptSession::SecondsRun() const { return double(frames_) * options_.frameSeconds; }
+double ScriptSession::SecondsRun() const { return seconds_run_; }
 
 FixtureServer& ScriptSession::Fixtures() {
   if (!fixtures_) fixtures_ = std::make_unique<FixtureServer>();
@@ -159,6 +160,7 @@ void ScriptSession::AdvanceFrames(lua_State* L, long long n) {
     if (!error.empty())
       Fail(L, "the game threw an exception in frame " + std::to_string(engine_->GetTime().frameCount) + ": " + error);
     ++frames_;
+    seconds_run_ += options_.frameSeconds;
   }
 }
 

@@ -33,6 +33,8 @@ class ScriptSession {
   // Starts the game anew through the app (ScriptRunOptions::relaunch). False when it did not start.
   bool Relaunch(lua_State* L, bool fresh);
   const ScriptRunOptions& Options() const { return options_; }
+  // The real seconds of each frame from now on (SetFrameRate); the time limit counts what ran.
+  void SetFrameSeconds(double seconds) { options_.frameSeconds = seconds; }
   // The folder of the script file: relative fixture paths are resolved against it.
   std::string ScriptDir() const;
 
@@ -76,6 +78,7 @@ class ScriptSession {
   ScriptRunOptions options_;
   lua_State* L_ = nullptr;
   long long frames_ = 0;
+  double seconds_run_ = 0;  // real seconds of the frames advanced (frame rates may change)
   long long checks_ = 0;
   std::chrono::steady_clock::time_point started_;
   void PaceForRequests();
@@ -106,5 +109,6 @@ void BindRender(ScriptSession& s, lua_State* L);
 void BindAds(ScriptSession& s, lua_State* L);
 void BindPhysics(ScriptSession& s, lua_State* L);
 void BindUi(ScriptSession& s, lua_State* L);
+void BindAudio(ScriptSession& s, lua_State* L);
 
 }  // namespace kr
