@@ -2,7 +2,7 @@
 -- back, a press during a page change ignored, the level page), then through "LoadingScene" into
 -- "F_Upgrade", where a vehicle is bought with the page-state coins, and back to the menu.
 Launch{fresh = true}
-SetPref('_TotalCoins', 2500)
+SetPref('_TotalCoins', 2000)
 
 local function WaitState(state)
   WaitUntil(function() return Static.StaticVariables.mGameState == state end, 5, 'the state ' .. state)
@@ -15,6 +15,10 @@ WaitForScene(SceneNames()[2], 10)
 LoadScene('LoadingScene')
 WaitForScene('MenuScene', 10)
 WaitState('Menu')
+-- A first run's daily bonus pops up over the main menu; claiming day 1 pays 500 page-state coins.
+WaitUntil(function() return IsClickable('/UI/DailyBonusPage/Panel/Claim') end, 5, 'the daily bonus pop-up')
+Click('/UI/DailyBonusPage/Panel/Claim')
+CheckPref('_TotalCoins', 2500)
 
 LoadScene('F_Menu')
 WaitState('Menu')
