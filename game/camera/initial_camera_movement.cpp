@@ -8,6 +8,7 @@
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
+#include "game/ui/ingame/in_game_ui_handler.h"
 #include "game/ui/ingame/in_game_ui_manager.h"
 
 namespace kickramp {
@@ -38,6 +39,8 @@ void InitialCameraMovement::OnStart() {
   const int level = keys::SelectedLevel.Get(PlayerPrefs(GetEngine()));
   if (auto* cam = GetObject().GetComponentInChildren<kr::Camera>(true)) cam->SetFarClipPlane(FarClipForLevel(level));
   else Log().Warning("InitialCameraMovement on " + GetObject().Path() + ": no camera below it for the far clip");
+  // The course's fly-through points, under the object the level controller also knows them by.
+  if (!obj_levelPoints) obj_levelPoints = GetEngine().FindByName("LevelCameraPoints", true);
   kr::Object* points = obj_levelPoints.Get();
   if (points && StaticVariables::IsShowCameraInStart && points->ChildCount() > 0) {
     if (kr::Object* pt = obj_CameraIniitalPt.Get()) pt->SetPosition(points->Child(0)->Position());
@@ -72,9 +75,10 @@ void InitialCameraMovement::OnSkip() {
   if (auto* tw = GetEngine().GetService<kr::TweenService>(); tw && mover) tw->StopAll(*mover);
   if (kr::Object* points = obj_levelPoints.Get(); points && points->ChildCount() > 0)
     GetObject().SetPosition(points->Child(points->ChildCount() - 1)->Position());
-  // Play begins through the in-game page flow's ShowInGameAfterLevelsShown once it exists; the
-  // interface root begins it the same way meanwhile.
-  if (InGameUiManager* root = InGameUiManager::_instance.Get()) root->ShowInGameAfterLevelsShown();
+  // Play begins through the in-game page flow; a scene without one begins it through its
+  // interface root.
+  if (InGameUIHandler* flow = InGameUIHandler::Instance.Get()) flow->ShowInGameAfterLevelsShown();
+  else if (InGameUiManager* root = InGameUiManager::_instance.Get()) root->ShowInGameAfterLevelsShown();
 }
 
 }  // namespace kickramp

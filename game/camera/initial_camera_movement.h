@@ -4,10 +4,11 @@
 // through the children of a points object, one leg of 3.5 s each, before play.
 //
 // The fly-through plays at most once per launch (StaticVariables::IsShowCameraInStart, cleared at
-// every start) and only with a points object. The level scenes give it none: play begins through
-// the level controller as soon as the scene starts, with the follow camera on the vehicle, so a
-// fly-through would only fight the follow camera. SetLevelPoints is there for a scene flow that
-// holds play back until OnSkip.
+// every start) and only through points: the children of the object named "LevelCameraPoints" unless
+// SetLevelPoints gave others. The level session's scenes leave that object empty, since play begins
+// there as soon as the scene starts; the page-state game scenes fill it from the course
+// (CourseCameraPoints) and fly over the course behind the vehicle selection page. OnSkip (the skip
+// button) begins play through the in-game page flow.
 #pragma once
 
 #include "engine/core/component.h"

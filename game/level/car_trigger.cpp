@@ -10,6 +10,7 @@
 #include "game/level/level_manager.h"
 #include "game/level/parking.h"
 #include "game/level/surprise_box.h"
+#include "game/ui/ingame/in_game_ui_handler.h"
 
 namespace kickramp {
 
@@ -40,7 +41,9 @@ void CarTrigger::OnTriggerEnter(kr::Collider& other) {
       break;
     }
     case triggerType::lfTrigger:
+      // The page-state game scenes have no level controller: their run ends on the fail results.
       if (gm) gm->CallReview();
+      else if (InGameUIHandler* flow = InGameUIHandler::Instance.Get()) flow->OnCourseEnded(false);
       break;
     case triggerType::finishTrigger:
       Log().Info("finish trigger enter");

@@ -20,6 +20,7 @@
 #include "game/level/surprise_box.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
+#include "game/state/static_variables.h"
 
 namespace kickramp {
 
@@ -97,6 +98,11 @@ const Course* CourseBuilder::Choose() {
   if (courses_.empty()) {
     Log().Error("CourseBuilder: " + GetObject().Path() + ": neither course nor courses is set; nothing is built");
     return nullptr;
+  }
+  const int count = static_cast<int>(courses_.size());
+  if (choice != CourseChoice::SelectedLevel) {
+    const int stored = StaticVariables::iCurrentLevel(PlayerPrefs(GetEngine()));
+    return &courses_[static_cast<std::size_t>(PageStateCourseNumber(choice, stored, count) - 1)];
   }
   int level = keys::SelectedLevel.Get(PlayerPrefs(GetEngine()));
   if (level < 1 || level > static_cast<int>(courses_.size())) {
@@ -321,6 +327,16 @@ const bool kCourseBuilderRegistered = [] {
     return static_cast<CourseBuilder&>(c).SetCourses(files, err);
   };
   t.fields.push_back(std::move(many));
+
+  FieldInfo pick;
+  pick.name = "choice";
+  pick.kind = FieldKind::Enum;
+  pick.enumType = typeid(CourseChoice);
+  pick.get = [](kr::Component& c) { return kr::detail::ToValue(static_cast<CourseBuilder&>(c).choice); };
+  pick.set = [](kr::Component& c, const Value& v, std::string& err) {
+    return kr::detail::FromValue(v, static_cast<CourseBuilder&>(c).choice, err);
+  };
+  t.fields.push_back(std::move(pick));
 
   kr::TypeRegistry::Global().Add(std::move(t));
   return true;

@@ -5,7 +5,8 @@
 //
 // Which course: `course` when it is set (the scenes "InGame1" ... build their own), otherwise the
 // entry of `courses` for the stored "SelectedLevel" (1 is the first; the scene "InGame"). A stored
-// level without a course builds the first one and logs a warning.
+// level without a course builds the first one and logs a warning. `choice` picks the entry another
+// way for the game scenes of the page-state family (game/level/course_choice.h).
 //
 // The course files are read and checked when the scene file sets these fields, so the content check
 // reports a broken course file with the scene, object and field that name it. Building happens when
@@ -23,6 +24,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/value.h"
 #include "game/level/course.h"
+#include "game/level/course_choice.h"
 
 namespace kr {
 class Object;
@@ -38,6 +40,7 @@ class CourseBuilder : public kr::Component {
  public:
   kr::AssetRef course;
   std::vector<kr::AssetRef> courses;
+  CourseChoice choice = CourseChoice::SelectedLevel;
 
   void OnCreate() override;
 

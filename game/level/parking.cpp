@@ -4,6 +4,7 @@
 #include "engine/core/registry.h"
 #include "game/level/game_manager.h"
 #include "game/level/in_game_ui_root.h"
+#include "game/ui/ingame/in_game_ui_handler.h"
 
 namespace kickramp {
 
@@ -25,6 +26,7 @@ void Parking::OnFrame() {
     } else if (barShown) {
       bar->SetActive(false);
       if (GameManager* gm = GameManager::_instance.Get()) gm->LevelCompleteCall();
+      else if (InGameUIHandler* flow = InGameUIHandler::Instance.Get()) flow->OnCourseEnded(true);
     }
   } else if (barShown) {
     bar->SetActive(false);

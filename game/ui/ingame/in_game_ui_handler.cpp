@@ -38,6 +38,7 @@ constexpr double kSocialDelaySeconds = 1.0;
 constexpr double kResultsBeatSeconds = 0.5;  // the page shows zeros this long before counting
 constexpr double kOpenDoorDelaySeconds = 0.5;
 constexpr double kGetInSeconds = 5.0;        // the driver's get-in animation, door open and shut
+constexpr float kCourseEndResultsDelay = 1.5f;  // the bay held or a fail zone, to the results page
 constexpr float kDoorOpenDegrees = 45;
 constexpr int kPlayerIndexShare = 1;         // the vehicle the share reward owns
 constexpr const char* kLoadingScene = "LoadingScene";
@@ -105,6 +106,9 @@ KR_REGISTER_COMPONENT(InGameUIHandler) {
   t.Op("ClosePausePage", &InGameUIHandler::ClosePausePage);
   t.Op("StartLCPage", &InGameUIHandler::StartLCPage);
   t.Op("StartLFPage", &InGameUIHandler::StartLFPage);
+  t.Op("StartRatePage", &InGameUIHandler::StartRatePage);
+  t.Op("StartSharePage", &InGameUIHandler::StartSharePage);
+  t.Op("OnCourseEnded", &InGameUIHandler::OnCourseEnded);
   t.Op("LoadNextScene", &InGameUIHandler::LoadNextScene);
   t.Op("OnNextClick", &InGameUIHandler::OnNextClick);
   t.Op("ShowInGameAfterLevelsShown", &InGameUIHandler::ShowInGameAfterLevelsShown);
@@ -377,16 +381,40 @@ kr::Routine InGameUIHandler::CloseVehicleSelectionPage(float delay) {
   Show(obj_CC, false);
 }
 
-kr::Routine InGameUIHandler::ShowRatePage(float delay) { co_await kr::WaitSeconds(delay); }
+// The rate and share pages open over the results page, which stays beneath; their buttons lead on
+// to the next scene (LoadNextScene).
+kr::Routine InGameUIHandler::ShowRatePage(float d) { return ShowPage(obj_Rate, eGameState::Rate, 0, d); }
 kr::Routine InGameUIHandler::CloseRatePage(float d) { return ClosePage(obj_Rate, d); }
-kr::Routine InGameUIHandler::ShowSharePage(float delay) { co_await kr::WaitSeconds(delay); }
+kr::Routine InGameUIHandler::ShowSharePage(float d) { return ShowPage(obj_Share, eGameState::Share, 0, d); }
 kr::Routine InGameUIHandler::CloseSharePage(float d) { return ClosePage(obj_Share, d); }
+
+void InGameUIHandler::StartRatePage(float delay) {
+  if (StaticVariables::mGameState != eGameState::LevelWin && StaticVariables::mGameState != eGameState::LevelFailed)
+    return;
+  StaticVariables::mGameState = eGameState::None;
+  StartRoutine(ShowRatePage(delay));
+}
+
+void InGameUIHandler::StartSharePage(float delay) {
+  if (StaticVariables::mGameState != eGameState::LevelWin && StaticVariables::mGameState != eGameState::LevelFailed)
+    return;
+  StaticVariables::mGameState = eGameState::None;
+  StartRoutine(ShowSharePage(delay));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Results pages
 
 void InGameUIHandler::StartLCPage(float delay) { StartRoutine(ShowLCPage(delay)); }
 void InGameUIHandler::StartLFPage(float delay) { StartRoutine(ShowLFPage(delay)); }
+
+void InGameUIHandler::OnCourseEnded(bool reachedEnd) {
+  if (StaticVariables::mGameState != eGameState::GamePlay) return;
+  StaticVariables::mGameState = eGameState::None;
+  Log().Info(reachedEnd ? "course end reached" : "course failed");
+  if (reachedEnd) StartLCPage(kCourseEndResultsDelay);
+  else StartLFPage(kCourseEndResultsDelay);
+}
 
 void InGameUIHandler::CountUp(int from, int to, void (InGameUIHandler::*show)(int)) {
   auto* tw = GetEngine().GetService<kr::TweenService>();
@@ -526,6 +554,11 @@ void InGameUIHandler::ShowInGameAfterLevelsShown() {
     cam->ChangeTarget(car);
   }
   if (vc) Show(vc->_carDOOR, false);
+  // The skip button begins play from the selection page itself; the page cannot stay over play.
+  Show(obj_VS, false);
+  Show(obj_CC, false);
+  Show(obj_CoinShop, false);
+  Show(obj_Free500, false);
 }
 
 void InGameUIHandler::OnPlayClick() {
@@ -536,7 +569,11 @@ void InGameUIHandler::OnPlayClick() {
   kr::Object* car = obj_SelectedVehicle.Get();
   VehicleController* vc = car ? car->GetComponent<VehicleController>() : nullptr;
   kr::Object* door = vc ? vc->_carOpenPos.Get() : nullptr;
-  if (!door) return;
+  // Without a door the driver cannot get in; play begins at once rather than never.
+  if (!door) {
+    ShowInGameAfterLevelsShown();
+    return;
+  }
   if (kr::Object* driver = _Player.Get()) {
     driver->SetActive(true);
     driver->SetPosition(door->Position());
@@ -567,6 +604,8 @@ void InGameUIHandler::PlayOpenDoorAnimation() {
     tw->RotateTo(*door, {0, 0, 0}, {.time = 1, .delay = 3.5, .space = kr::TweenSpace::Local, .axes = kr::Axes::Y});
   }
   Invoke(&InGameUIHandler::GamePlay, kGetInSeconds);
+  // The driver is in: play begins (nothing else would end the None of the get-in).
+  Invoke(&InGameUIHandler::ShowInGameAfterLevelsShown, kGetInSeconds);
 }
 
 void InGameUIHandler::MarkOwned(int vehicleIndex) {

@@ -113,16 +113,26 @@ class InGameUIHandler : public kr::Component {
   // Starts ShowLCPage on this handler (the vehicle's finish calls it; scripts too).
   void StartLCPage(float delay);
   void StartLFPage(float delay);
+  // Buttons of the results pages: the rate or the share page over them, once their state is in.
+  void StartRatePage(float delay);
+  void StartSharePage(float delay);
+  // The course's own end in a scene without a level controller (the page-state game scenes): the
+  // parking bay held (`reachedEnd`) opens the win results, a fail zone the fail results, 1.5 s
+  // later; only during play, so the first end counts.
+  void OnCourseEnded(bool reachedEnd);
 
   // Level mode: the level page of the menu on return; always through "LoadingScene".
   void LoadNextScene();
   void OnNextClick();
-  // Play begins after the intro camera: state GamePlay, the vehicle live, the camera on it.
+  // Play begins after the intro camera (its skip button) or the driver's get-in: state GamePlay, the
+  // vehicle live, the camera on it, the selection page and its coin buttons gone.
   void ShowInGameAfterLevelsShown();
   // Takes the vehicle from the holder again.
   void GamePlay();
 
   // --- in-game vehicle selection ---
+  // 0.5 s after "Play": the driver walks to the door, gets in, and play begins 6 s after the
+  // press; a vehicle without a door position begins play at once.
   void OnPlayClick();
   void PlayOpenDoorAnimation();
   // Buys vehicle `selectedCarNo` with iTotalCoins; too few coins opens the coin shop instead.

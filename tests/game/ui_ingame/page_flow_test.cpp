@@ -167,6 +167,59 @@ TEST_F(PageFlowTest, FreeCashReturnsToVehicleSelectionAndRatePagesLeaveASecondLa
   EXPECT_EQ(StaticVariables::str_SceneToLoad, "F_Menu") << "LoadNextScene ran, in level mode";
 }
 
+// The rate and share pages open from the results pages only, with their own state once in.
+TEST_F(PageFlowTest, RateAndSharePagesOpenFromTheResultsOnly) {
+  h_->obj_Rate = E().CreateObject("Rate", root_);
+  h_->obj_Rate->SetActive(false);
+  h_->obj_Share = E().CreateObject("Share", root_);
+  h_->obj_Share->SetActive(false);
+  struct Case {
+    eGameState from;
+    bool share;
+    bool opens;
+  };
+  for (const Case& c : {Case{eGameState::VehicleSelection, false, false}, Case{eGameState::GamePlay, true, false},
+                        Case{eGameState::LevelWin, false, true}, Case{eGameState::LevelFailed, true, true}}) {
+    kr::Object* page = c.share ? h_->obj_Share.Get() : h_->obj_Rate.Get();
+    page->SetActive(false);
+    StaticVariables::mGameState = c.from;
+    if (c.share) h_->StartSharePage(0);
+    else h_->StartRatePage(0);
+    w_.Frames(2);
+    EXPECT_EQ(page->ActiveSelf(), c.opens) << static_cast<int>(c.from);
+    const eGameState expected = !c.opens ? c.from : c.share ? eGameState::Share : eGameState::Rate;
+    EXPECT_EQ(State(), expected) << static_cast<int>(c.from);
+  }
+}
+
+// A scene without a level controller ends its run on the page flow's results: the bay held opens
+// the win results, a fail zone the fail results, 1.5 s later; the first end of a run counts.
+TEST_F(PageFlowTest, TheCourseEndOpensTheResultsOnceDuringPlay) {
+  for (bool won : {true, false}) {
+    kr::Object* shown = won ? h_->obj_LC.Get() : h_->obj_LF.Get();
+    kr::Object* other = won ? h_->obj_LF.Get() : h_->obj_LC.Get();
+    shown->SetActive(false);
+    other->SetActive(false);
+    StaticVariables::mGameState = eGameState::GamePlay;
+    h_->OnCourseEnded(won);
+    EXPECT_EQ(State(), eGameState::None);
+    h_->OnCourseEnded(!won);  // a second end in the same run
+    w_.Seconds(1.4);
+    EXPECT_FALSE(shown->ActiveSelf()) << "the results wait 1.5 s";
+    w_.Seconds(0.2);
+    EXPECT_TRUE(shown->ActiveSelf());
+    EXPECT_FALSE(other->ActiveSelf()) << "only the first end counts";
+    EXPECT_EQ(State(), won ? eGameState::LevelWin : eGameState::LevelFailed);
+    w_.Seconds(2);
+  }
+  StaticVariables::mGameState = eGameState::VehicleSelection;
+  h_->obj_LC->SetActive(false);
+  h_->OnCourseEnded(true);
+  w_.Seconds(2);
+  EXPECT_FALSE(h_->obj_LC->ActiveSelf()) << "no end before play";
+  EXPECT_EQ(State(), eGameState::VehicleSelection);
+}
+
 TEST_F(PageFlowTest, RewardedVideosOwnTheVehicleAtItsCount) {
   h_->SetSelectedCarNo(4);  // two videos
   h_->OnVideoSuccess();
@@ -278,7 +331,7 @@ TEST_F(PageFlowTest, UnlockAndBestScoreRules) {
   }
 }
 
-TEST_F(PageFlowTest, PlayWalksTheDriverToTheDoorOrStopsWhenTheVehicleHasNone) {
+TEST_F(PageFlowTest, PlayWalksTheDriverToTheDoorAndPlayBeginsOnceTheDriverIsIn) {
   kr::Engine& e = E();
   kr::Object* holderObj = e.CreateObject("VehicleHolder");
   auto* holder = holderObj->AddComponent<InGameCarHandler>();
@@ -290,7 +343,7 @@ TEST_F(PageFlowTest, PlayWalksTheDriverToTheDoorOrStopsWhenTheVehicleHasNone) {
   h_->_Player->SetActive(false);
   w_.Frames(1);
 
-  // No door position: the page closes and nothing more happens.
+  // No door position: the page closes and play begins at once, without the driver.
   h_->obj_VS->SetActive(true);
   h_->obj_CoinShop->SetActive(true);
   h_->OnButtonClick("Play");
@@ -299,6 +352,7 @@ TEST_F(PageFlowTest, PlayWalksTheDriverToTheDoorOrStopsWhenTheVehicleHasNone) {
   EXPECT_FALSE(h_->obj_VS->ActiveSelf());
   EXPECT_FALSE(h_->obj_CoinShop->ActiveSelf());
   EXPECT_FALSE(h_->_Player->ActiveSelf());
+  EXPECT_EQ(State(), eGameState::GamePlay);
 
   kr::Object* doorPos = e.CreateObject("DoorPos");
   doorPos->SetPosition({2, 0, 5});
@@ -316,11 +370,14 @@ TEST_F(PageFlowTest, PlayWalksTheDriverToTheDoorOrStopsWhenTheVehicleHasNone) {
   EXPECT_NEAR(vc->_carDOOR->LocalEulerAngles().y, 45, 0.5);
   w_.Seconds(2.5);
   EXPECT_NEAR(vc->_carDOOR->LocalEulerAngles().y, 0, 0.5);
-  EXPECT_EQ(State(), eGameState::None) << "play begins only with ShowInGameAfterLevelsShown";
-  h_->ShowInGameAfterLevelsShown();
+  EXPECT_EQ(State(), eGameState::None) << "the driver is still getting in";
+  EXPECT_TRUE(h_->_Player->ActiveSelf());
+  // 5 s after the door sequence began (6 s after the press) the driver is in and play begins.
+  w_.Seconds(0.5);
   EXPECT_EQ(State(), eGameState::GamePlay);
   EXPECT_FALSE(h_->_Player->ActiveSelf());
   EXPECT_FALSE(vc->_carDOOR->ActiveSelf());
+  EXPECT_TRUE(h_->obj_InGame->ActiveSelf());
 }
 
 // The level session's level-complete page pays "TotalMoney" once, when it first shows.
