@@ -1,0 +1,39 @@
+#include "game/ui/menu/scene_link.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+#include "game/audio/sounds_handler.h"
+#include "game/state/loading.h"
+#include "game/state/static_variables.h"
+
+namespace kickramp {
+
+bool SceneLink::Known() const { return GetEngine().Scenes().IndexOf(str_SceneToLoad) >= 0; }
+
+void SceneLink::OnStart() {
+  if (!Known())
+    Log().Error("SceneLink on " + GetObject().Path() + ": str_SceneToLoad \"" + str_SceneToLoad +
+                "\" is not in the scene list");
+}
+
+void SceneLink::OpenScene() {
+  if (!Known()) return;
+  if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnPlayEffect(eEffectSoundSource::Button);
+  if (mb_PageState) {
+    StaticVariables::str_SceneToLoad = str_SceneToLoad;
+    GetEngine().LoadScene("LoadingScene");
+  } else {
+    Loading::LevelToLoad = str_SceneToLoad;
+    GetEngine().LoadScene("Loading");
+  }
+}
+
+KR_REGISTER_COMPONENT(SceneLink) {
+  t.Field("str_SceneToLoad", &SceneLink::str_SceneToLoad);
+  t.Field("mb_PageState", &SceneLink::mb_PageState);
+  t.Op("OpenScene", &SceneLink::OpenScene);
+}
+
+}  // namespace kickramp
