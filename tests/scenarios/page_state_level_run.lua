@@ -3,7 +3,7 @@
 -- sweeps back over the course. PLAY sends the driver to the door; once the driver is in, play
 -- begins. The vehicle is driven on the input axes into the parking bay, held there, and the results
 -- page counts the level, air-time and destruction figures up and pays their sum into the
--- page-state coins. Its MENU goes back to "F_Menu" on the level page.
+-- page-state coins. Its rate page leads back to "F_Menu" on the level page.
 -- time-limit: 300
 Launch{fresh = true}
 SetPref('_TotalCoins', 100)
@@ -40,17 +40,19 @@ local cam = Find('/Level/CameraRig/MainCamera')
 local rest = points:Child('Point ' .. (points.ChildCount - 1)).Position
 Check((cam.Position - rest).y > 5, 'the camera starts high over the course')
 Advance(1)
-CheckEq(Find('/InGameUI/CoinBar/Coins').Text.text, '100', 'the coin bar shows the page-state coins')
-CheckEq(Find('/InGameUI/CoinBar/Plus').Active, true)
+CheckEq(Find('/InGameUI/SelectionHeader/CoinBar/Coins').Text.text, '100', 'the coin bar shows the page-state coins')
+CheckEq(Find('/InGameUI/SelectionHeader/CoinBar/Plus').Active, true)
+Click('/InGameUI/VehicleSelection/Task/Ok')
+CheckEq(Find('/InGameUI/VehicleSelection/Task', true).Active, false, 'the task is read and put away')
 
 -- The coin shop from the selection page and back; a press during the change only clicks.
 Click('/InGameUI/VehicleSelection/Panel/CoinShop')
 CheckEq(Static.StaticVariables.mGameState, 'None')
 WaitState('Shop')
-CheckEq(Find('/InGameUI/CoinBar/Plus', true).Active, false, 'no plus button over the shop')
+CheckEq(Find('/InGameUI/SelectionHeader/CoinBar/Plus', true).Active, false, 'no plus button over the shop')
 Click('/InGameUI/Shop/Panel/Back')
 WaitState('VehicleSelection')
-CheckEq(Find('/InGameUI/CoinBar/Plus').Active, true, 'the plus button is back with the selection page')
+CheckEq(Find('/InGameUI/SelectionHeader/CoinBar/Plus').Active, true, 'the plus button is back with the selection page')
 
 -- BUY with too few coins: the Brute (1000 coins) opens the shop instead.
 Click('/InGameUI/VehicleSelection/Panel/Brute')
@@ -87,7 +89,6 @@ CheckEq(Find('/InGameUI/Hud').Active, true, 'the HUD with play')
 CheckEq(Find('/InGameUI/CoinShop', true).Active, false)
 if Find('/InGameUI/Pages/Help', true).Active then Click('/InGameUI/Pages/Help/GotIt') end
 if Find('/InGameUI/ControlSelection', true).Active then Click('/InGameUI/ControlSelection/Panel/Done') end
-if Find('/InGameUI/Task', true).Active then Click('/InGameUI/Task/Ok') end
 
 -- Pause and resume through the page flow.
 Click('/InGameUI/Hud/PauseButton')
@@ -130,14 +131,14 @@ CheckLog('+++ FrontMarker')
 -- The bay held for its time ends the run on the results page.
 WaitState('LevelWin', 10)
 CheckLog('course end reached')
-CheckEq(Find('/InGameUI/Results').Active, true, 'the results page')
+CheckEq(Find('/InGameUI/PageResults').Active, true, 'the results page')
 CheckEq(Find('/InGameUI/Hud', true).Active, false, 'the HUD gave way to the results')
 CheckEq(Find('/InGameUI/CoinShop').Active, true, 'the coin buttons come with the results')
 local flow = FindComponent('InGameUIHandler')
 local seconds = flow._damageVal
 Check(seconds > 5, 'whole seconds of play were counted')
 Advance(2.2)
-local function Figure(name) return tonumber(Find('/InGameUI/Results/Panel/' .. name).Text.text) end
+local function Figure(name) return tonumber(Find('/InGameUI/PageResults/Panel/' .. name).Text.text) end
 CheckEq(Figure('LevelsRewards'), 1100, 'level 1: 100 x 1 + 1000')
 CheckEq(Figure('DestructionRewards'), seconds * 15)
 CheckEq(Figure('AirTimeRewards'), math.ceil(flow.i_AirtimeVal * 100 - 1e-6))
@@ -145,10 +146,13 @@ local total = Figure('LevelsRewards') + Figure('DestructionRewards') + Figure('A
 CheckEq(Figure('Rewards'), total, 'the total is the sum')
 CheckPref('_TotalCoins', 100 + total)
 CheckPref('_UnlockedLevel', 2, 'level 2 is open')
-CheckEq(Find('/InGameUI/CoinBar/Coins').Text.text, tostring(100 + total))
 
--- MENU goes back to the page-state menu, which opens on its level page.
-Click('/InGameUI/Results/Panel/Menu')
+-- RATE opens the rate page over the results; LATER goes on to the page-state menu, which opens on
+-- its level page.
+Click('/InGameUI/PageResults/Panel/RateUs')
+WaitState('Rate')
+CheckEq(Find('/InGameUI/Rate').Active, true)
+Click('/InGameUI/Rate/Panel/RateLater')
 WaitForScene('LoadingScene', 5)
 WaitForScene('F_Menu', 15)
 WaitState('LevelSelection', 5)
