@@ -74,3 +74,8 @@ CheckEq(Static.StaticVariables.mGameState, 'Menu')
 SetPref('_TotalCoins', 4200)
 AdvanceFrames(1)
 CheckEq(Find('/UI/CoinBar/Coins').Text.text, '4200')
+
+-- GARAGE on the main menu leads to the garage.
+Click('/UI/MenuPage/Garage')
+WaitForScene('LoadingScene', 2)
+WaitForScene('Garage', 10)
