@@ -18,6 +18,7 @@
 #include "game/level/parking.h"
 #include "game/level/surprise_box.h"
 #include "game/state/pref_keys.h"
+#include "game/state/static_variables.h"
 #include "tests/game/state/game_world.h"
 
 namespace kickramp {
@@ -144,6 +145,33 @@ TEST_F(CourseBuilderTest, TheSceneInGameBuildsTheStoredLevel) {
     Build("");
     EXPECT_EQ(lm->levelScore, c.expectedScore) << "stored level " << c.stored;
     EXPECT_EQ(w.E().Log().Contains("no course for stored \"SelectedLevel\""), c.stored < 1 || c.stored > 5);
+    w.Launch();
+  }
+}
+
+// The page-state game scenes read their own level and never "SelectedLevel".
+TEST_F(CourseBuilderTest, PageStateScenesBuildThePageLevelOrTheFreeRoamCourse) {
+  struct Case {
+    CourseChoice choice;
+    int pageLevel;
+    int expectedScore;
+  };
+  for (const Case& c : {Case{CourseChoice::PageLevel, 3, 1000}, Case{CourseChoice::PageLevel, 12, 1500},
+                        Case{CourseChoice::FreeRoam, 2, 1500}}) {
+    keys::SelectedLevel.Set(w.P(), 1);
+    StaticVariables::iCurrentLevel(w.P(), c.pageLevel);
+    kr::Engine& e = w.E();
+    lm = e.CreateObject("LevelManager")->AddComponent<LevelManager>();
+    Object* o = e.CreateObject("Course");
+    o->SetActive(false);
+    auto* b = o->AddComponent<CourseBuilder>();
+    std::string err;
+    std::vector<kr::AssetRef> all;
+    for (int i = 1; i <= 5; ++i) all.push_back({"levels/level" + std::to_string(i) + ".json"});
+    ASSERT_TRUE(b->SetCourses(all, err)) << err;
+    b->choice = c.choice;
+    o->SetActive(true);
+    EXPECT_EQ(lm->levelScore, c.expectedScore) << "page level " << c.pageLevel;
     w.Launch();
   }
 }
