@@ -16,6 +16,7 @@
 #include "engine/host/notification_scheduler.h"
 #include "engine/render/renderer.h"
 #include "engine/script/script_run.h"
+#include "game/level/level_list_check.h"
 
 namespace {
 
@@ -24,11 +25,14 @@ constexpr const char* kVersion = "0.1.0";
 int CheckContent(kr::Engine& engine) {
   auto errors = engine.CheckContent();
   for (auto& e : errors) std::cerr << e.Describe() << "\n";
-  if (errors.empty()) {
-    std::cout << "content check: every scene and template loads\n";
+  // The level list against the scene list and the course files.
+  auto listErrors = kickramp::CheckGameLevelList(engine);
+  for (auto& e : listErrors) std::cerr << e << "\n";
+  if (errors.empty() && listErrors.empty()) {
+    std::cout << "content check: every scene, template and level loads\n";
     return 0;
   }
-  std::cerr << "content check: " << errors.size() << " error(s)\n";
+  std::cerr << "content check: " << errors.size() + listErrors.size() << " error(s)\n";
   return 1;
 }
 

@@ -75,6 +75,9 @@ const std::vector<PieceSchema>& Schemas() {
        {{"length", &PieceSpec::length, 40, 500, 120},
         {"height", &PieceSpec::height, 8, 80, 20},
         {"isMoveable", &PieceSpec::isMoveable, 0, 1, 1}}},
+      {PieceType::Obstacle,
+       "obstacle",
+       {{"width", &PieceSpec::zoneWidth, 1, 20, 4}, {"offset", &PieceSpec::offset, -20, 20, 0}}},
   };
   return kPieceSchemas;
 }
@@ -280,6 +283,15 @@ bool ParseCourse(const std::string& text, const std::string& file, Course& out, 
       }
       if (p.lucky && p.help) {
         error = where + ": help: only a blueprint box has the help zone";
+        return false;
+      }
+    }
+    if (p.type == PieceType::Obstacle) {
+      // The widest free lane beside the block must take a vehicle (3.5 m).
+      float left = (p.offset - p.zoneWidth / 2) + c.width / 2, right = c.width / 2 - (p.offset + p.zoneWidth / 2);
+      if (std::max(left, right) < 3.5f) {
+        error = where + ": width: the block leaves no 3.5 m lane free on a " + std::to_string(static_cast<int>(c.width)) +
+                " m road";
         return false;
       }
     }

@@ -43,6 +43,7 @@ enum class PieceType {
   Traffic,       // flat road with traffic vehicles on a route
   Pedestrians,   // flat road with pedestrians standing on it
   Helicopter,    // flat road under a helicopter and its trigger zone
+  Obstacle,      // marker: a block on the road that costs health when the vehicle crashes into it
 };
 
 const char* PieceTypeName(PieceType t);  // the "type" text of the file

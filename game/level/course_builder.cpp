@@ -6,6 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/waypoint_mover.h"
 #include "game/level/car_collision.h"
@@ -14,6 +16,7 @@
 #include "game/level/course_layout.h"
 #include "game/level/game_manager.h"
 #include "game/level/helicopter_controller.h"
+#include "game/level/level_list.h"
 #include "game/level/level_manager.h"
 #include "game/level/parking.h"
 #include "game/level/reset_car_pos.h"
@@ -34,6 +37,7 @@ namespace {
 Color RoadColor(PieceType t, const std::string& name) {
   if (name == "RailLeft" || name == "RailRight") return {0.85f, 0.85f, 0.88f};
   if (name == "EndWall") return {0.8f, 0.15f, 0.1f};
+  if (name == "Obstacle") return {0.95f, 0.78f, 0.1f};
   switch (t) {
     case PieceType::Ramp:
     case PieceType::Jump:
@@ -93,36 +97,96 @@ bool CourseBuilder::SetCourses(const std::vector<kr::AssetRef>& files, std::stri
   return true;
 }
 
-const Course* CourseBuilder::Choose() {
-  if (!course.Empty()) return &course_;
-  if (courses_.empty()) {
-    Log().Error("CourseBuilder: " + GetObject().Path() + ": neither course nor courses is set; nothing is built");
-    return nullptr;
-  }
-  const int count = static_cast<int>(courses_.size());
+const LevelEntry* CourseBuilder::ChooseFromList(const LevelList& list) const {
+  kr::Engine& e = GetEngine();
+  const std::string& scene = e.CurrentSceneName();
   if (choice != CourseChoice::SelectedLevel) {
-    const int stored = StaticVariables::iCurrentLevel(PlayerPrefs(GetEngine()));
-    return &courses_[static_cast<std::size_t>(PageStateCourseNumber(choice, stored, count) - 1)];
+    auto all = list.Family(choice == CourseChoice::FreeRoam ? LevelFamily::FreeRoam : LevelFamily::Page);
+    if (all.empty()) return nullptr;
+    const int stored = StaticVariables::iCurrentLevel(PlayerPrefs(e));
+    return all[static_cast<std::size_t>(PageStateCourseNumber(choice, stored, static_cast<int>(all.size())) - 1)];
   }
-  int level = keys::SelectedLevel.Get(PlayerPrefs(GetEngine()));
-  if (level < 1 || level > static_cast<int>(courses_.size())) {
-    Log().Warning("CourseBuilder: no course for stored \"SelectedLevel\" " + std::to_string(level) +
-                  "; building " + courses[0].path);
-    level = 1;
+  if (const LevelEntry* own = list.SessionLevelOfScene(scene)) return own;
+  int level = keys::SelectedLevel.Get(PlayerPrefs(e));
+  const LevelEntry* chosen = list.Find(LevelFamily::Session, level);
+  if (!chosen) {
+    chosen = list.Find(LevelFamily::Session, 1);
+    if (chosen)
+      Log().Warning("CourseBuilder: no level for stored \"SelectedLevel\" " + std::to_string(level) + "; building " +
+                    chosen->course);
   }
-  return &courses_[static_cast<std::size_t>(level - 1)];
+  return chosen;
+}
+
+bool CourseBuilder::Choose(Course& out) {
+  if (!course.Empty()) {
+    out = course_;
+    return true;
+  }
+  if (!courses_.empty()) {
+    const int count = static_cast<int>(courses_.size());
+    if (choice != CourseChoice::SelectedLevel) {
+      const int stored = StaticVariables::iCurrentLevel(PlayerPrefs(GetEngine()));
+      out = courses_[static_cast<std::size_t>(PageStateCourseNumber(choice, stored, count) - 1)];
+      return true;
+    }
+    int level = keys::SelectedLevel.Get(PlayerPrefs(GetEngine()));
+    if (level < 1 || level > static_cast<int>(courses_.size())) {
+      Log().Warning("CourseBuilder: no course for stored \"SelectedLevel\" " + std::to_string(level) +
+                    "; building " + courses[0].path);
+      level = 1;
+    }
+    out = courses_[static_cast<std::size_t>(level - 1)];
+    return true;
+  }
+  LevelList list;
+  std::string error;
+  if (!LoadLevelList(GetEngine(), list, error)) {
+    Log().Error("CourseBuilder: " + error + "; nothing is built");
+    return false;
+  }
+  const LevelEntry* entry = ChooseFromList(list);
+  if (!entry) {
+    Log().Error("CourseBuilder: " + list.file + " has no level for the scene \"" + GetEngine().CurrentSceneName() +
+                "\"; nothing is built");
+    return false;
+  }
+  if (!LoadCourseFile(GetEngine().GetPaths().Content(entry->course), entry->course, out, error)) {
+    Log().Error("CourseBuilder: " + error + "; nothing is built");
+    return false;
+  }
+  level_ = *entry;
+  fromList_ = true;
+  return true;
 }
 
 void CourseBuilder::OnCreate() {
-  const Course* c = Choose();
-  if (!c) return;
+  Course c;
+  if (!Choose(c)) return;
   CourseLayout layout;
   std::string error;
-  if (!LayOutCourse(*c, layout, error)) {
+  if (!LayOutCourse(c, layout, error)) {
     Log().Error("CourseBuilder: " + error);
     return;
   }
-  Build(*c, layout);
+  theme_ = fromList_ ? FindLevelTheme(level_.theme) : nullptr;
+  Build(c, layout);
+  if (fromList_) ApplyLevelLook();
+}
+
+void CourseBuilder::ApplyLevelLook() {
+  kr::Engine& e = GetEngine();
+  if (theme_)
+    if (kr::RenderSettings* look = e.FindFirst<kr::RenderSettings>(true)) {
+      look->skyTopColor = theme_->skyTop;
+      look->skyHorizonColor = theme_->skyHorizon;
+      look->skyBottomColor = theme_->skyBottom;
+      look->fogColor = theme_->skyHorizon;
+      look->fogEnd = std::min(look->fogEnd, level_.farClip);
+      look->fogStart = std::min(look->fogStart, look->fogEnd * 0.5f);
+      look->SetAmbientColors(theme_->ambientSky, theme_->ambientEquator, theme_->ambientGround);
+    }
+  for (kr::Camera* cam : e.FindAll<kr::Camera>(true)) cam->SetFarClipPlane(level_.farClip);
 }
 
 Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) {
@@ -245,6 +309,15 @@ Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) 
   return nullptr;
 }
 
+// The level's theme recolours the plain road and the side rails; the coloured pieces (ramps, loops,
+// speed sections) keep their signal colours so a driver reads what comes.
+Color CourseBuilder::Tinted(Color base, const std::string& partName) const {
+  if (!theme_) return base;
+  if (partName == "RailLeft" || partName == "RailRight") return theme_->rail;
+  if (base == RoadColor(PieceType::Straight, "Road")) return theme_->road;
+  return base;
+}
+
 void CourseBuilder::Build(const Course& c, const CourseLayout& layout) {
   kr::Engine& e = GetEngine();
   Object& self = GetObject();
@@ -261,7 +334,7 @@ void CourseBuilder::Build(const Course& c, const CourseLayout& layout) {
       Object* o = MakePart(part, parent, c);
       if (!o) continue;
       if (part.kind == PartKind::CheckpointSpawn) checkpoints_[static_cast<std::size_t>(part.number)] = o;
-      if (auto* mr = o->GetComponent<kr::MeshRenderer>()) mr->SetColor(RoadColor(piece.type, part.name));
+      if (auto* mr = o->GetComponent<kr::MeshRenderer>()) mr->SetColor(Tinted(RoadColor(piece.type, part.name), part.name));
       if (part.kind == PartKind::FailTrigger && piece.type == PieceType::FailZone) {
         // A fail zone on or beside the road shows as a hot floor; the gap and floor volumes stay unseen.
         Object* glow = e.CreateObject("Hazard", o);
@@ -277,7 +350,7 @@ void CourseBuilder::Build(const Course& c, const CourseLayout& layout) {
   for (const Part& part : layout.extras) {
     Object* o = MakePart(part, root_.Get(), c);
     if (o)
-      if (auto* mr = o->GetComponent<kr::MeshRenderer>()) mr->SetColor(RoadColor(PieceType::Straight, part.name));
+      if (auto* mr = o->GetComponent<kr::MeshRenderer>()) mr->SetColor(Tinted(RoadColor(PieceType::Straight, part.name), part.name));
   }
 
   if (LevelManager* lm = e.FindFirst<LevelManager>(true)) {
@@ -289,6 +362,7 @@ void CourseBuilder::Build(const Course& c, const CourseLayout& layout) {
   }
   if (GameManager* gm = e.FindFirst<GameManager>(true)) gm->playerHealth = c.playerHealth;
   built_ = c;
+  built_.file = c.file;
 }
 
 // Registered by hand: the two course fields read and check their files when a scene sets them, so

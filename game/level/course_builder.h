@@ -3,10 +3,14 @@
 // fail volumes, the parking bay, finish bodies, boxes, save points, traffic, pedestrians and the
 // helicopter (composite pieces come from templates under content/templates/course/).
 //
-// Which course: `course` when it is set (the scenes "InGame1" ... build their own), otherwise the
-// entry of `courses` for the stored "SelectedLevel" (1 is the first; the scene "InGame"). A stored
-// level without a course builds the first one and logs a warning. `choice` picks the entry another
-// way for the game scenes of the page-state family (game/level/course_choice.h).
+// Which course: `course` when it is set, else the entry of `courses` (for the stored "SelectedLevel",
+// 1 is the first, or as `choice` says), else the level list (content/levels/levels.json,
+// game/level/level_list.h). From the list, `choice` SelectedLevel plays the level-session level whose
+// scene is the one loading ("InGame7" plays level 7) and on "InGame" the one stored under
+// "SelectedLevel"; PageLevel the page-state level stored under "SC_CurrentSelectedLevel" (held inside
+// the list, game/level/course_choice.h); FreeRoam the free-roam level. A stored level
+// without an entry builds level 1 and logs a warning. A level from the list also brings its look:
+// the theme's sky, fog, ambient light and road colours, and the far clip of the scene's cameras.
 //
 // The course files are read and checked when the scene file sets these fields, so the content check
 // reports a broken course file with the scene, object and field that name it. Building happens when
@@ -25,6 +29,7 @@
 #include "engine/core/value.h"
 #include "game/level/course.h"
 #include "game/level/course_choice.h"
+#include "game/level/level_list.h"
 
 namespace kr {
 class Object;
@@ -33,6 +38,8 @@ class Object;
 namespace kickramp {
 
 struct CourseLayout;
+struct LevelList;
+struct LevelTheme;
 struct Part;
 class HelicopterController;
 
@@ -46,6 +53,8 @@ class CourseBuilder : public kr::Component {
 
   // The course that was built (empty file name before the build or when none could be built).
   const Course& Built() const { return built_; }
+  // The level list's entry it was built from; null when a course field chose the course.
+  const LevelEntry* BuiltLevel() const { return fromList_ ? &level_ : nullptr; }
   kr::Object* CourseRoot() const { return root_.Get(); }
 
   // Field setters used by the registry: false with `error` set when a file does not read.
@@ -53,13 +62,19 @@ class CourseBuilder : public kr::Component {
   bool SetCourses(const std::vector<kr::AssetRef>& files, std::string& error);
 
  private:
-  const Course* Choose();
+  bool Choose(Course& out);
+  const LevelEntry* ChooseFromList(const LevelList& list) const;
+  void ApplyLevelLook();
+  kr::Color Tinted(kr::Color base, const std::string& partName) const;
   void Build(const Course& c, const CourseLayout& layout);
   kr::Object* MakePart(const Part& p, kr::Object* parent, const Course& c);
 
   Course course_;                // parsed `course`
   std::vector<Course> courses_;  // parsed `courses`
   Course built_;
+  LevelEntry level_;
+  bool fromList_ = false;
+  const LevelTheme* theme_ = nullptr;
   kr::Ref<kr::Object> root_;
   std::vector<kr::Ref<kr::Object>> checkpoints_;
   std::vector<kr::Ref<kr::Object>> routes_;

@@ -98,7 +98,16 @@ class Layout {
 
   void AddZone(std::string_view zone, float along, float height = kZoneHeight, float depth = kZoneDepth) {
     Add(BoxOnRoad(PartKind::Zone, std::string(zone), along, 0, {W(), height, depth}, 0));
+    Enter(zone);
+  }
+
+  void Enter(std::string_view zone) {
     speed_.Enter(zone);
+    if (zone == zones::SpeedMax300 || zone == zones::SpeedMax350 || zone == zones::SpeedMax400 ||
+        zone == zones::CircelEntry || zone == zones::CircelExit)
+      fastZone_ = true;
+    else if (zone == zones::RampEntryCamera || zone == zones::JumpEntryCamera || zone == zones::ShowVerticalRamp)
+      fastZone_ = false;
   }
 
   // A slab whose top surface runs from `a` to `b`, its top facing `up` (perpendicular to b - a).
@@ -228,6 +237,22 @@ class Layout {
         return true;
       }
       case PieceType::Straight:
+        if (p.turn != 0 && fastZone_) {
+          // A speed section or a loop has raised the top speed and nothing has lowered it since:
+          // the turn must hold that speed.
+          float v = Ms(speed_.kmh);
+          float radius = p.length / Rad(std::fabs(p.turn));
+          float least = v * v / (kTurnGrip * kGravity);
+          if (radius < least) {
+            char msg[220];
+            std::snprintf(msg, sizeof msg,
+                          ": turn: a turn of %.0f degrees over %.0f m (radius %.0f m) cannot be taken at the %.0f km/h "
+                          "the zones before it give; it needs a length of at least %.0f m",
+                          std::fabs(p.turn), p.length, radius, speed_.kmh, least * Rad(std::fabs(p.turn)));
+            error = where + msg;
+            return false;
+          }
+        }
         if (p.turn == 0) FlatRoad(p.length);
         else TurningRoad(p.length, p.turn);
         return true;
@@ -236,7 +261,7 @@ class Layout {
           AddZone(zones::RampEntryCamera, 2);
           Add(BoxOnRoad(PartKind::Zone, std::string(zones::RampExitCamera), p.length - 2, 0, {W(), kZoneHeight, kZoneDepth},
                         p.height - 2));
-          speed_.Enter(zones::RampExitCamera);
+          Enter(zones::RampExitCamera);
         }
         Slope("Ramp", p.length, p.height);
         return true;
@@ -247,11 +272,11 @@ class Layout {
         float rise = p.takeoff * std::tan(Rad(p.angle));
         Add(BoxOnRoad(PartKind::Zone, std::string(zones::RampExitCamera), p.takeoff - 3, 0, {W(), kZoneHeight, kZoneDepth},
                       rise - 3));
-        speed_.Enter(zones::RampExitCamera);
+        Enter(zones::RampExitCamera);
         Slope("Takeoff", p.takeoff, rise);
         // Air time starts just past the lip.
         Add(BoxOnRoad(PartKind::Zone, std::string(zones::JumpEntryCamera), 2.5f, 0, {W() + 4, 14, 5}, -2));
-        speed_.Enter(zones::JumpEntryCamera);
+        Enter(zones::JumpEntryCamera);
         GapAndDeck(kmh, p.angle, rise, true);
         return true;
       }
@@ -339,6 +364,9 @@ class Layout {
           Add(BoxOnRoad(PartKind::HelpTrigger, "BluePrintHelp", -20, 0, {W(), kZoneHeight, 3}, 0));
         return true;
       }
+      case PieceType::Obstacle:
+        Add(BoxOnRoad(PartKind::Rail, "Obstacle", 0.75f, p.offset, {p.zoneWidth, 1.5f, 1.5f}, 0));
+        return true;
       case PieceType::SavePoint: {
         Part s = BoxOnRoad(PartKind::SavePoint, "SavePoint", 0, 0, {W(), kZoneHeight, 3}, 0);
         Add(s);
@@ -425,6 +453,7 @@ class Layout {
   const Course& c_;
   CourseLayout& out_;
   zones::TopSpeedModel speed_;
+  bool fastZone_ = false;  // a speed section or loop set the top speed and no zone lowered it since
   RoadPose pose_;
   PlacedPiece* piece_ = nullptr;
   int routes_ = 0;

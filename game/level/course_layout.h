@@ -12,7 +12,9 @@
 // reaching from 0.3 to 1.3 times the flight length (the vehicle still lands at 55 % of the speed
 // and up to 14 % above it); a vertical ramp is sized the same way for its "ShowVerticalRamp" speed
 // (200 km/h); a loop must be driven round at the speed in force at its entry, so its radius may be
-// at most 60 % of v^2 / (5 g), the largest loop a rolling point mass completes.
+// at most 60 % of v^2 / (5 g), the largest loop a rolling point mass completes. A turn after a
+// speed section or a loop, with no ramp, jump or vertical ramp between to lower the top speed, must
+// be wide enough to take at that speed with 1 g of cornering (radius >= v^2 / g).
 #pragma once
 
 #include <string>
@@ -90,5 +92,6 @@ inline constexpr float kSpawnLift = 0.6f;             // m above the road for a 
 inline constexpr float kLoopSpeedMargin = 0.6f;       // radius <= margin * v^2 / (5 g)
 inline constexpr float kGapFraction = 0.3f;           // gap as a fraction of the flight length
 inline constexpr float kDeckEndFraction = 1.3f;       // landing deck end, same measure
+inline constexpr float kTurnGrip = 1.0f;              // g of cornering a turn after a speed zone must allow
 
 }  // namespace kickramp

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "game/level/course.h"
 #include "game/level/course_layout.h"
+#include "game/level/level_list.h"
 #include "game/level/course_zones.h"
 
 namespace kickramp {
@@ -241,25 +244,33 @@ TEST(CourseZonesTest, JumpEntryLowersTheTopSpeedOnlyAfterAnEngineChange) {
 }
 
 TEST(CourseLayoutTest, EveryLevelOfTheGameLaysOut) {
-  std::string dir = std::string(KR_SOURCE_DIR) + "/content/levels";
-  int files = 0;
-  for (const auto& f : std::filesystem::directory_iterator(dir)) {
-    if (f.path().extension() != ".json") continue;
-    ++files;
-    std::string rel = "levels/" + f.path().filename().string();
+  std::string dir = std::string(KR_SOURCE_DIR) + "/content/";
+  LevelList list;
+  std::string err;
+  std::ifstream in(dir + kLevelListFile);
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_TRUE(ParseLevelList(text.str(), kLevelListFile, list, err)) << err;
+  for (const LevelEntry& entry : list.levels) {
+    const std::string& rel = entry.course;
     Course c;
-    std::string err;
-    ASSERT_TRUE(LoadCourseFile(f.path().string(), rel, c, err)) << err;
+    ASSERT_TRUE(LoadCourseFile(dir + rel, rel, c, err)) << err;
     CourseLayout l;
     ASSERT_TRUE(LayOutCourse(c, l, err)) << err;
     EXPECT_EQ(c.playerHealth, 3.0f) << rel;
     EXPECT_GT(c.levelScore, 0) << rel;
     EXPECT_GE(l.checkpointCount, 2) << rel;
-    bool bay = false;
-    for (const auto& piece : l.pieces) bay = bay || piece.type == PieceType::Parking;
-    EXPECT_TRUE(bay) << rel << " is a level of the level session: it ends in a parking bay";
+    bool bay = false, body = false;
+    for (const auto& piece : l.pieces) {
+      bay = bay || piece.type == PieceType::Parking;
+      body = body || piece.type == PieceType::Finish;
+    }
+    if (entry.family == LevelFamily::Session)
+      EXPECT_TRUE(bay) << rel << " is a level of the level session: it ends in a parking bay";
+    else
+      EXPECT_TRUE(body) << rel << " is played on the page-state path: its results come from a finish body";
   }
-  EXPECT_GE(files, 5);
+  EXPECT_GE(list.levels.size(), 5u);
 }
 
 }  // namespace
