@@ -156,6 +156,11 @@ function M.Drive(opts)
   local started = GameTime()
   local stuckSince, lastProgress = GameTime(), 1
   local done = opts.done or function() return false end
+  -- The bay is driven into front first and held with the front marker in its far trigger: the stop
+  -- point is 1.7 m past the bay's centre.
+  local bay = TryFind('ParkingBay')
+  local stop = nil
+  if bay then stop = bay.Position + Rotate(bay.Rotation, Vec3(0, 0, 1.7)) end
   WaitUntil(function()
     if done() then return true end
     -- The blueprint help page holds the game until a player closes it.
@@ -189,11 +194,24 @@ function M.Drive(opts)
     for k = at, #route do
       if Dist(pos, route[k].pos) >= opts.lookahead then aim = k; break end
     end
-    local to = Rotate(Inverse(car.Rotation), route[aim].pos - pos)
+    local target = route[aim].pos
+    local parking = stop and route[at].kind == 'parking' and Dist(pos, stop) < 40
+    if parking then target = stop + Rotate(bay.Rotation, Vec3(0, 0, 6)) end
+    local to = Rotate(Inverse(car.Rotation), target - pos)
     local steer = math.atan(to.x, math.max(0.1, to.z))
     SetAxis('Horizontal', math.max(-1, math.min(1, steer * 2.2)))
     local speed = vpc.currentSpeed
     local want = plan[math.min(#route, at + 1)]
+    if parking then
+      local ahead = Rotate(Inverse(bay.Rotation), stop - pos).z
+      want = math.min(want, math.sqrt(2 * 1.5 * math.max(0, ahead)) * 3.6)
+      if ahead < 0.3 then
+        SetAxis('Horizontal', 0)
+        SetAxis('Vertical', vpc.currentSpeed > 1 and -1 or 0)
+        stuckSince = GameTime()
+        return false
+      end
+    end
     if speed < want - 3 then SetAxis('Vertical', 1)
     elseif speed > want + 8 then SetAxis('Vertical', -1)
     else SetAxis('Vertical', 0.3) end

@@ -39,7 +39,7 @@ if family == 'page' then
   WaitUntil(function() return Static.StaticVariables.mGameState == 'GamePlay' end, 20, 'play to begin')
   autopilot.StartPlay()
   local seconds = autopilot.Drive{done = function() return Static.StaticVariables.mGameState ~= 'GamePlay' end}
-  WaitUntil(function() return Find('/InGameUI/Results', true).ActiveInHierarchy end, 15, 'the results page')
+  WaitUntil(function() return Find('/InGameUI/PageResults', true).ActiveInHierarchy end, 15, 'the results page')
   local handler = FindComponent('InGameUIHandler')
   WaitUntil(function() return PrefInt('_TotalCoins', 0) > 0 end, 10, 'the results to pay')
   local paid = PrefInt('_TotalCoins', 0)
