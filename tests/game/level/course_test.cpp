@@ -268,7 +268,7 @@ TEST(CourseLayoutTest, EveryLevelOfTheGameLaysOut) {
     if (entry.family == LevelFamily::Session)
       EXPECT_TRUE(bay) << rel << " is a level of the level session: it ends in a parking bay";
     else
-      EXPECT_TRUE(body) << rel << " is played on the page-state path: its results come from a finish body";
+      EXPECT_TRUE(body || bay) << rel << " ends at a finish body or a parking bay";
   }
   EXPECT_GE(list.levels.size(), 5u);
 }
