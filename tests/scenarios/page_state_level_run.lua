@@ -68,8 +68,15 @@ CheckNear(Find('/Level/DriveIn').Position.z, 0, 0.01, 'the drive-in ends at the 
 CheckNear(Find('/Level/TrackFlyIn/Cones/Cone3').LocalScale, Vec3(1, 1, 1), 1e-3, 'the cones popped in')
 CheckNear(Find('/Level/TrackFlyIn/StartGantry/Beam').LocalPosition.y, 7.2, 1e-3, 'the gantry beam flew home')
 
--- PLAY: the driver walks to the door of the waiting vehicle and gets in.
+-- The vehicle waits out of the player's hands until play begins.
 local car = FindWithTag('Player')
+local parked = car.Position
+SetAxis('Vertical', 1)
+Advance(1)
+SetAxis('Vertical', 0)
+CheckNear(car.Position, parked, 0.05, 'no driving from the selection page')
+
+-- PLAY: the driver walks to the door of the waiting vehicle and gets in.
 local follow = FindComponent('CameraSmoothFollow')
 Click('/InGameUI/VehicleSelection/Panel/Play')
 Advance(0.7)
@@ -99,7 +106,7 @@ Click('/InGameUI/PausePage/Panel/Resume')
 CheckEq(TimeScale(), 1)
 CheckEq(Static.StaticVariables.mGameState, 'GamePlay')
 
--- Drive: a line follower on the stick, checkpoint to checkpoint, then slowly into the bay.
+-- Drive: a line follower on the stick, then slowly into the bay.
 local lm = FindComponent('LevelManager')
 local function Flat(v) return v.x, v.z end
 local function DriveTo(target, cruise, radius)
@@ -118,7 +125,15 @@ local function DriveTo(target, cruise, radius)
     return false
   end, 90, 'the vehicle to reach ' .. string.format('(%.0f, %.0f)', target.x, target.z))
 end
-for i = 2, #lm.checkPoints do DriveTo(lm.checkPoints[i].Position, 70, 6) end
+-- Along the middle of the road, slab by slab, so the turn is driven round and not cut.
+for _, piece in ipairs(Find('/Level/Course/Pieces'):Children()) do
+  for _, part in ipairs(piece:Children()) do
+    if part.Name == 'Road' and not piece.Name:find('parking') and part.Position.z > car.Position.z + 5 then
+      DriveTo(part.Position, 60, 6)
+    end
+  end
+end
+CheckEq(Static.LevelManager.currentCheckPoint, #lm.checkPoints - 1, 'every checkpoint counted on the way')
 local bay = Find('ParkingBay')
 local p = bay.Position
 local yaw = math.rad(bay.EulerAngles.y)
