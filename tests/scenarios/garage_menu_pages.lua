@@ -89,12 +89,20 @@ CheckEq(Find('/CarouselSet', true).Active, false)
 CheckPref('SelectedCar', 1)
 AdvanceFrames(1)  -- the list's buttons start with their first frame
 CheckEq(Find('/UI/LevelsPage/Levels/Content/Level (3)/Number').Text.text, '3')
-CheckEq(Find('/UI/LevelsPage/Levels/Content/Level (5)/Lock', true).Active, false)
+CheckEq(Find('/UI/LevelsPage/Levels/Content/Level (20)/Lock', true).Active, false, 'all twenty open')
 Click('/UI/LevelsPage/Back')
 CheckEq(Find('/UI/CarouselPage').Active, true)
 Click('/UI/CarouselPage/Select')
-Click('/UI/LevelsPage/Levels/Content/Level (2)')
-CheckPref('SelectedLevel', 2)
+AdvanceFrames(1)
+-- The list starts scrolled to the player's progress (20 of 25 levels): race the first level in view.
+local pick
+for n = 1, 20 do
+  if IsClickable('/UI/LevelsPage/Levels/Content/Level (' .. n .. ')') then pick = n break end
+end
+CheckNotNil(pick, 'a level in view')
+CheckGt(pick, 1, 'scrolled on from level 1')
+Click('/UI/LevelsPage/Levels/Content/Level (' .. pick .. ')')
+CheckPref('SelectedLevel', pick)
 CheckPref('SelectedVehicle', 2)
 WaitForScene('Loading', 2)
 WaitForScene('InGame', 10)

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/ui/text.h"
+#include "game/garage/car_selection.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/menu_manager.h"
@@ -47,6 +48,7 @@ void LevelButton::OnTap() {
   if (!Unlocked()) return;
   keys::SelectedLevel.Set(PlayerPrefs(GetEngine()), LevelNum);
   if (MenuManager* menu = MenuManager::instance.Get()) menu->ShowMenu(MenuManager::Menu::CarSelection);
+  else if (CarSelection* carousel = CarSelection::instance.Get()) carousel->GotoLevel();
 }
 
 KR_REGISTER_COMPONENT(LevelButton) {

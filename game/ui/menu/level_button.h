@@ -4,6 +4,10 @@
 // tap on an unlocked button stores n under "SelectedLevel" and opens the menu's vehicle page; a tap on
 // a locked one does nothing.
 //
+// A menu without MenuManager whose vehicle carousel comes before its level list (the garage: the
+// vehicle is chosen first) has no vehicle page to open after the level; there the tap starts the
+// level with the carousel's vehicle (CarSelection::GotoLevel).
+//
 // Progress is the count that level completion raises, "UnlockedLevels", so the list unlocks as the
 // player completes levels. The lock is set once, when the button starts.
 //

@@ -13,6 +13,8 @@
 #include "game/ui/menu/level_button.h"
 #include "game/ui/menu/level_selection.h"
 #include "game/ui/menu/ls_content_position.h"
+#include "game/state/loading.h"
+#include "tests/game/state/game_world.h"
 #include "tests/game/effects/effects_world.h"
 #include "tests/game/menu/menu_world.h"
 
@@ -86,6 +88,38 @@ TEST_F(LevelButtons, AFreshInstallOpensLevelOneOnly) {
   w.Open();  // the menu stores "UnlockedLevels" 1 before any level button starts
   EXPECT_FALSE(w.Visible("/Level (1)/Lock"));
   EXPECT_TRUE(w.Visible("/Level (2)/Lock"));
+}
+
+// Without a menu controller the vehicle is chosen first, on the carousel: a tap on an open level
+// races it with the carousel's vehicle; a locked one still does nothing.
+TEST(LevelButtonWithoutMenu, ATapRacesTheLevelWithTheCarouselsVehicle) {
+  test::GameWorld w;
+  w.Write("scenes/garage.json", R"j({ "objects": [
+    { "name": "Carousel", "components": [ { "type": "CarSelection", "carPrices": [0, 3000],
+        "AllDinos": ["Car1", "Car2"] } ],
+      "children": [ { "name": "Car1" }, { "name": "Car2" } ] },
+    { "name": "Level (2)", "components": [ { "type": "LevelButton" } ] },
+    { "name": "Level (3)", "components": [ { "type": "LevelButton" } ] } ] })j");
+  w.Write("scenes/loading.json", R"({ "objects": [ { "name": "Page" } ] })");
+  w.Write("scenes/scenes.json", R"({ "scenes": [
+    { "name": "Garage", "file": "scenes/garage.json" }, { "name": "Loading", "file": "scenes/loading.json" } ] })");
+  w.P().SetInt("UnlockedLevels", 2);
+  w.P().SetInt("Selectedcar", 2);
+  ASSERT_TRUE(w.E().LoadSceneNow("Garage"));
+  w.Frames(1);
+  auto tap = [&](const char* name) { w.E().Find(name)->GetComponent<LevelButton>()->OnTap(); };
+
+  tap("Level (3)");
+  w.Frames(1);
+  EXPECT_EQ(w.E().CurrentSceneName(), "Garage") << "a locked level";
+  EXPECT_FALSE(w.P().HasKey("SelectedLevel"));
+
+  tap("Level (2)");
+  w.Frames(1);
+  EXPECT_EQ(w.E().CurrentSceneName(), "Loading");
+  EXPECT_EQ(Loading::LevelToLoad, "InGame");
+  EXPECT_EQ(w.P().GetInt("SelectedLevel"), 2);
+  EXPECT_EQ(w.P().GetInt("SelectedVehicle"), 2);
 }
 
 // Interface elements in a 1920 x 1080 canvas with a preference store.
