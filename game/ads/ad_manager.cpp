@@ -95,6 +95,8 @@ void AdManager::OnCreate() {
   const ConfigAddresses a = ConfigAddresses::FromSettings(GetEngine().GetSettings(), GetEngine().GetPaths(), nullptr);
   AllCommonUrl = a.AllCommonUrl();
   MenuAdUrl = a.MenuAdUrl(Game_Category);
+  Privacypolicyurl = GetEngine().GetSettings().GetString(kPrivacyUrlSetting, kDefaultPrivacyUrl);
+  Termofserviceurl = GetEngine().GetSettings().GetString(kTermsUrlSetting, kDefaultTermsUrl);
   WireNeighbours();
   PlaySplashVideo();
   if (auto* host = GetEngine().GetService<kr::Host>()) host->SetScreenSleepAllowed(false);
@@ -132,7 +134,10 @@ void AdManager::OnDestroy() {
     loader->Callbacks.SetCurrentMenuAdIndex = nullptr;
     loader->Callbacks.isWifi_OR_Data_Availble = nullptr;
   }
-  if (AllAdsHandler* ads = AllAdsHandler::instance.Get()) ads->Callbacks.setNextGameAdIndex = nullptr;
+  if (AllAdsHandler* ads = AllAdsHandler::instance.Get()) {
+    ads->Callbacks.setNextGameAdIndex = nullptr;
+    ads->Callbacks.VideoWatchedSuccessfully = nullptr;
+  }
 }
 
 void AdManager::WireNeighbours() {
@@ -149,7 +154,10 @@ void AdManager::WireNeighbours() {
     loader->Callbacks.SetCurrentMenuAdIndex = [this] { SetCurrentMenuAdIndex(); };
     loader->Callbacks.isWifi_OR_Data_Availble = [this] { return isWifi_OR_Data_Availble(); };
   }
-  if (AllAdsHandler* ads = AllAdsHandler::instance.Get()) ads->Callbacks.setNextGameAdIndex = [this] { setNextGameAdIndex(); };
+  if (AllAdsHandler* ads = AllAdsHandler::instance.Get()) {
+    ads->Callbacks.setNextGameAdIndex = [this] { setNextGameAdIndex(); };
+    ads->Callbacks.VideoWatchedSuccessfully = [this](bool rewarded) { VideoWatchedSuccessfully(rewarded); };
+  }
 }
 
 void AdManager::SetLoadingShown(bool shown) {
@@ -527,6 +535,7 @@ KR_REGISTER_COMPONENT(AdManager) {
   t.Op("ShowLCMoreGames", &AdManager::ShowLCMoreGames);
   t.Op("HideLCMoreGames", &AdManager::HideLCMoreGames);
   t.Op("GoToPush", &AdManager::GoToPush);
+  AdManager::RegisterRewardOps(t);
 }
 
 }  // namespace kickramp

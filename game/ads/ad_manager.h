@@ -42,6 +42,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/texture.h"
 #include "game/ads/ad_page_type.h"
+#include "game/ads/reward_types.h"
 #include "game/config/common_config.h"
 #include "game/config/game_category.h"
 #include "game/config/menu_ad_config.h"
@@ -49,6 +50,8 @@
 
 namespace kr {
 class Object;
+template <class T>
+class TypeBuilder;
 }
 
 namespace kickramp {
@@ -86,6 +89,11 @@ class AdManager : public kr::Component {
   static constexpr int kMenuSceneIndex = 1;
   static constexpr float kMenuWaitSeconds = 4;  // the longest the first scene waits for a menu ad
   static constexpr const char* kSplashVideo = "videos/SplashVideo.mp4";  // content path
+  // Settings that give the privacy-policy and terms-of-service pages.
+  static constexpr const char* kPrivacyUrlSetting = "app.privacy_url";
+  static constexpr const char* kDefaultPrivacyUrl = "https://kickramp.example.com/privacy";
+  static constexpr const char* kTermsUrlSetting = "app.terms_url";
+  static constexpr const char* kDefaultTermsUrl = "https://kickramp.example.com/terms";
 
   // --- launch and scenes ---
   kr::Ref<kr::Object> Loading;  // the loading overlay
@@ -186,6 +194,63 @@ class AdManager : public kr::Component {
 
   void GoToPush();  // the scene "PushController"
 
+  // --- rewarded videos and coin rewards (ad_manager_rewards.cpp) ---
+  // A page asks for a rewarded video with ShowRewardVideo (the default video reward pays it as
+  // coins) or ShowRewardVideoWithCallback (the page rewards the player itself). The rewarded
+  // rotation picks the network and moves on one turn per request, whatever played. The wrapper
+  // reports the end of every video that played to VideoWatchedSuccessfully; a request with nothing
+  // to play reports nothing, and a callback then stays registered until a later video ends.
+  using RewardType = kickramp::RewardType;
+  using RewardDescType = kickramp::RewardDescType;
+  using RewardVideoCallback = std::function<void(bool rewarded)>;
+
+  int VideoRewardCoins = 0;                        // the reward of the last ShowRewardVideo
+  RewardType VideoRewardType = RewardType::Coins;  // and its kind
+  // The one callback waiting for the end of a rewarded video; replaced by the next
+  // ShowRewardVideoWithCallback, cleared only when a video ends.
+  RewardVideoCallback RewardSuccessEvent;
+  int RewardToWatchAnotherVideo = 0;  // coins named for the coin-claim pop-up's second video
+  int WelcomeGiftReward = 0;          // coins of the welcome page's gift
+  std::string Privacypolicyurl;       // from the settings when created
+  std::string Termofserviceurl;
+
+  void ShowRewardVideo(int coins, RewardType type);
+  // `owner` is the component (a page) the callback belongs to: when it is gone by the time the
+  // video ends, the callback is dropped instead of invoked. Null: the callback has no owner.
+  void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback, kr::Component* owner = nullptr);
+  void VideoWatchedSuccessfully(bool isRewarded);
+  // The default video reward: a rewarded video of kind Coins pays VideoRewardCoins.
+  void VideoRewardCallback(bool isRewarded);
+  // Waits `waitTime` game seconds, then AddCoins(coins, TypeofDesc, Coins).
+  kr::Routine AddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
+  void StartAddCoinsWithDelay(float waitTime, int coins, RewardDescType TypeofDesc);
+  // The reward announcement: the coin-claim pop-up, and the coins paid (reward_coins.h). Nothing
+  // for WelcomeGift and WatchVideoAgain, whose callers pay and announce themselves.
+  void AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType);
+
+  void FacebookShare(int rewardCoins);
+  void ShareIT();
+  void YoutubeSubscribe(int rewardCoins);
+  void TwitterFollow(int rewardCoins);
+  void FBLike(int rewardCoins);
+  void InstagramFollow(int rewardCoins);
+  void ShowMoreGames();
+  void Privacypolicybuttonfunction();
+  void Termsofserviceuttonfunction();
+  // Accepted and ignored: the game has no toasts, leaderboards or achievements.
+  void ShowToast(std::string msg);
+  void ShowLeaderBoards();
+  void ShowAchievements();
+  void SubmitScore(int score);
+  void UnlockAchievements(int LvlNo);
+
+  // The upgrade offer's pending callback, run once when the offer closes.
+  std::function<void()> UpgradeUnlockPopupCallback;
+  void UpgradeUnlockPopupCheckDone();
+
+  // Registers the operations above (called from this component's registration).
+  static void RegisterRewardOps(kr::TypeBuilder<AdManager>& t);
+
  private:
   // The loader's and the wrapper's callbacks point here; safe to run again.
   void WireNeighbours();
@@ -207,6 +272,8 @@ class AdManager : public kr::Component {
   MenuAdConfig builtInMenuAds_;
   PromotionImages builtInImages_;
   int firstScene_ = -1;  // the scene index this component started in
+  kr::Ref<kr::Component> rewardOwner_;  // the owner RewardSuccessEvent was registered with
+  bool rewardOwned_ = false;            // it was registered with an owner
 };
 
 }  // namespace kickramp

@@ -35,26 +35,34 @@ std::string TooLong(std::size_t entries, std::size_t slots) {
   return "has " + std::to_string(entries) + " entries for " + std::to_string(slots) + " page slots";
 }
 
-// "video"N, "videoLink"N and "FileName"N of one video element (step 3 of the common file).
+// "video"N, "videoLink"N and "FileName"N of one video element (step 3 of the common file). Entry N
+// keeps slot N - 1 of both lists whatever it lacks: a missing video or store link is an empty
+// string, so entry N's store link is always entry N's. The lists run to the last entry that names
+// any of the three.
 void ReadVideoAds(pugi::xml_node gameData, const char* element, VideoAdKind kind, const std::string& fileUrl,
                   std::vector<std::string>& videos, std::vector<std::string>& links, const CommonReadSteps& steps) {
   videos.clear();
   links.clear();
   const pugi::xml_node node = gameData.child(element);
   if (!node) return;
-  for (int n = 1; n <= kVideoAdsPerList; ++n) {
+  int count = 0;
+  for (int n = 1; n <= kVideoAdsPerList; ++n)
+    for (const char* prefix : {"video", "videoLink", "FileName"})
+      if (node.attribute((prefix + std::to_string(n)).c_str())) count = n;
+  for (int n = 1; n <= count; ++n) {
     const std::string name = "video" + std::to_string(n);
+    std::string video;
     if (const pugi::xml_attribute a = node.attribute(name.c_str())) {
       std::string why;
-      videos.push_back(ResolveMediaUrl(fileUrl, a.value(), why));
+      video = ResolveMediaUrl(fileUrl, a.value(), why);
       if (!why.empty() && steps.Warning)
         steps.Warning(fileUrl + ": element \"" + element + "\" attribute \"" + name + "\" \"" + a.value() +
                       "\" is not used: " + why);
     }
+    videos.push_back(std::move(video));
+    const pugi::xml_attribute link = node.attribute(("videoLink" + std::to_string(n)).c_str());
+    links.push_back(link ? link.value() : "");
   }
-  const int count = static_cast<int>(videos.size());
-  for (int n = 1; n <= count; ++n)
-    if (const pugi::xml_attribute a = node.attribute(("videoLink" + std::to_string(n)).c_str())) links.push_back(a.value());
   for (int n = 1; n <= count; ++n)
     if (const pugi::xml_attribute a = node.attribute(("FileName" + std::to_string(n)).c_str()))
       if (steps.VideoFileName) steps.VideoFileName(kind, n, a.value());

@@ -71,14 +71,18 @@ std::optional<ConfigError> ReadMenuAdConfig(pugi::xml_node games, const std::str
   if (!more) return std::nullopt;
   c.MgImgLinkList.clear();
   c.MgLinkToList.clear();
-  for (int n = 1; n <= kMoreGamesEntries; ++n) {
+  // Entry N keeps slot N - 1 of both lists whatever it lacks (an empty picture address or store
+  // link), so entry N's store link is always entry N's; the lists run to the last entry named.
+  int entries = 0;
+  for (int n = 1; n <= kMoreGamesEntries; ++n)
+    if (more.attribute(("mgImgLink" + std::to_string(n)).c_str()) || more.attribute(("mgLinkto" + std::to_string(n)).c_str()))
+      entries = n;
+  for (int n = 1; n <= entries; ++n) {
     const std::string img = "mgImgLink" + std::to_string(n);
-    if (more.attribute(img.c_str())) c.MgImgLinkList.push_back(picture(more, img));
+    c.MgImgLinkList.push_back(more.attribute(img.c_str()) ? picture(more, img) : std::string());
+    const pugi::xml_attribute link = more.attribute(("mgLinkto" + std::to_string(n)).c_str());
+    c.MgLinkToList.push_back(link ? link.value() : "");
   }
-  const int pictures = static_cast<int>(c.MgImgLinkList.size());
-  for (int n = 1; n <= pictures; ++n)
-    if (const pugi::xml_attribute a = more.attribute(("mgLinkto" + std::to_string(n)).c_str()))
-      c.MgLinkToList.push_back(a.value());
   // Every entry that promotes this app goes, consecutive ones included: the index only moves on
   // past an entry that stays.
   for (std::size_t i = 0; i < c.MgLinkToList.size();) {

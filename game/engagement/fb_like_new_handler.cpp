@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "game/ads/ad_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 
@@ -13,8 +14,7 @@ KR_REGISTER_COMPONENT(FBLikeNewHandler) { t.Op("LikeBtnClick", &FBLikeNewHandler
 void FBLikeNewHandler::LikeBtnClick() {
   kr::Prefs& prefs = PlayerPrefs(GetEngine());
   if (!keys::FBlikeEvent.Exists(prefs)) keys::FBlikeEvent.Set(prefs, 1);
-  // Receiver: AdManager::instance->FacebookShare(0).
-  Log().Info("like button: share asked of the ad manager");
+  if (AdManager* ads = AdManager::instance.Get()) ads->FacebookShare(0);
 }
 
 }  // namespace kickramp

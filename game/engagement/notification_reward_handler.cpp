@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "game/ads/ad_manager.h"
 #include "game/engagement/pop_in.h"
 
 namespace kickramp {
@@ -11,6 +12,7 @@ KR_REGISTER_COMPONENT(NotificationRewardHandler) {
   t.Field("PopUp", &NotificationRewardHandler::PopUp);
   t.Field("ClaimBtn", &NotificationRewardHandler::ClaimBtn);
   t.Field("ContinueBtn", &NotificationRewardHandler::ContinueBtn);
+  t.Field("RewardCoins", &NotificationRewardHandler::RewardCoins);
   t.Op("Open", &NotificationRewardHandler::Open);
   t.Op("ClaimBtnClick", &NotificationRewardHandler::ClaimBtnClick);
   t.Op("ContinueBtnClick", &NotificationRewardHandler::ContinueBtnClick);
@@ -23,6 +25,7 @@ void NotificationRewardHandler::OnCreate() {
 }
 
 void NotificationRewardHandler::Open() {
+  claimed_ = false;
   GetObject().SetActive(true);
   DropIn(GetEngine(), PopUp);
   if (ContinueBtn) ContinueBtn->SetLocalScale({0, 0, 0});
@@ -30,6 +33,9 @@ void NotificationRewardHandler::Open() {
 }
 
 void NotificationRewardHandler::ClaimBtnClick() {
+  if (AdManager* ads = AdManager::instance.Get(); ads && !claimed_)
+    ads->AddCoins(RewardCoins, AdManager::RewardDescType::Notification, AdManager::RewardType::Coins);
+  claimed_ = true;
   ShrinkOut(GetEngine(), ClaimBtn, 0.4, 0.4);
   GrowIn(GetEngine(), ContinueBtn, 0.4, 0.4);
 }

@@ -81,9 +81,10 @@ void RatePopHandler::RateClick() {
     host->OpenLink(std::string(kStoreLinkPrefix) + host->Facts().applicationId);
   const int coins = CurrentPromptValues().RateCoins;
   if (coins > 0) {
-    // Receiver: AdManager::instance->AddCoinsWithDelay(kRewardDelaySeconds, coins,
-    // RewardDescType::Rating); without the ad manager the reward is not paid.
-    Log().Info("rate prompt: " + std::to_string(coins) + " coins due from the ad manager");
+    if (AdManager* ads = AdManager::instance.Get())
+      ads->StartAddCoinsWithDelay(static_cast<float>(kRewardDelaySeconds), coins, AdManager::RewardDescType::Rating);
+    else
+      Log().Info("rate prompt: no ad manager in this run; " + std::to_string(coins) + " coins are not paid");
   }
   if (RateSuccessCallBack.HasListeners()) RateSuccessCallBack.Raise();
   Close();

@@ -48,19 +48,13 @@ void SharePopHandler::Open() {
 void SharePopHandler::ShareClick() {
   keys::IsFBShared.Set(PlayerPrefs(GetEngine()), true);
   const PromptValues v = CurrentPromptValues();
-  // Receiver: AdManager::instance->FacebookShare(0). Until it exists the configured link goes to
-  // the web-view class's share call directly, and only when it is a link the host would open: the
-  // link comes from the configuration server.
-  if (auto* host = GetEngine().GetService<kr::Host>()) {
-    const kr::LinkCheck check = kr::CheckLink(v.ShareUrl);
-    if (check.allowed)
-      host->CallStatic("com.quillo.webviewhandler.WebViewActivity", "FBShare", kr::Value(v.ShareUrl));
-    else
-      Log().Warning("share prompt: share link refused: " + check.reason);
-  }
-  if (v.ShareCoins > 0) {
-    // Receiver: AdManager::instance->AddCoinsWithDelay(2, ShareCoins, RewardDescType::Sharing).
-    Log().Info("share prompt: " + std::to_string(v.ShareCoins) + " coins due from the ad manager");
+  // The ad manager shares the configured link (one the host would open) and pays the prompt's coins
+  // 2 s later; without it there is nothing to share through.
+  if (AdManager* ads = AdManager::instance.Get()) {
+    ads->FacebookShare(0);
+    if (v.ShareCoins > 0) ads->StartAddCoinsWithDelay(kShareRewardDelaySeconds, v.ShareCoins, AdManager::RewardDescType::Sharing);
+  } else {
+    Log().Info("share prompt: no ad manager in this run, nothing is shared");
   }
   Close();
 }

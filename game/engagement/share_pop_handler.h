@@ -17,6 +17,7 @@ class SharePopHandler : public kr::Component {
   static inline kr::Ref<SharePopHandler> instance;
   static constexpr double kCloseDelaySeconds = 2.5;
   static constexpr double kCloseGrowSeconds = 0.5;
+  static constexpr float kShareRewardDelaySeconds = 2;  // from the share to its coins, game time
 
   kr::Ref<kr::Object> PopUp, CloseBtn;
   kr::Ref<kr::Text> Desc;

@@ -95,10 +95,17 @@ void SocialBtnsController::ChooseButton() {
 }
 
 void SocialBtnsController::Follow(int network, int coins) {
-  // Receiver: AdManager::instance->FBLike / YoutubeSubscribe / TwitterFollow / InstagramFollow with
-  // `coins`, which opens the network's page, marks it followed and pays after 2 s.
-  static constexpr const char* kNames[] = {"Facebook", "YouTube", "Twitter", "Instagram"};
-  Log().Info(std::string("social panel: follow ") + kNames[network] + " for " + std::to_string(coins) + " coins");
+  // The ad manager opens the network's page, marks it followed and pays the coins 2 s later.
+  if (AdManager* ads = AdManager::instance.Get()) {
+    switch (network) {
+      case 0: ads->FBLike(coins); break;
+      case 1: ads->YoutubeSubscribe(coins); break;
+      case 2: ads->TwitterFollow(coins); break;
+      default: ads->InstagramFollow(coins); break;
+    }
+  } else {
+    Log().Info("social panel: no ad manager in this run, no page to follow");
+  }
   ChooseButton();
 }
 

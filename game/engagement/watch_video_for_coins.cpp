@@ -2,15 +2,17 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "game/ads/ad_manager.h"
 
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(WatchVideoForCoins) { t.Op("WatchVideoForCoinsBtn", &WatchVideoForCoins::WatchVideoForCoinsBtn); }
 
 void WatchVideoForCoins::WatchVideoForCoinsBtn() {
-  // Receiver: AdManager::instance->ShowRewardVideo(kCoins, AdManager::RewardType::Coins), once the
-  // ad manager exists; without it there is no video and nothing is paid.
-  Log().Info("free coins: no ad manager in the scene");
+  if (AdManager* ads = AdManager::instance.Get())
+    ads->ShowRewardVideo(kCoins, AdManager::RewardType::Coins);
+  else
+    Log().Info("free coins: no ad manager in this run, no video");
 }
 
 }  // namespace kickramp

@@ -57,8 +57,8 @@ void WelcomePageHandler::Close() {
 }
 
 void WelcomePageHandler::claimBtnClick() {
-  // Receiver: AdManager::instance->AddCoins(WelcomeGiftReward, RewardDescType::WelcomeGift,
-  // RewardType::WelcomeGift); with no ad manager in the scene no gift is paid.
+  if (AdManager* ads = AdManager::instance.Get())
+    ads->AddCoins(ads->WelcomeGiftReward, AdManager::RewardDescType::WelcomeGift, AdManager::RewardType::WelcomeGift);
   if (ClaimBtn) ClaimBtn->SetInteractable(false);
   Close();
 }
@@ -76,13 +76,11 @@ void WelcomePageHandler::Closeappclicked() {
 }
 
 void WelcomePageHandler::Termsbuttonclicked() {
-  // Receiver: AdManager::instance->Termsofserviceuttonfunction(), which opens the terms page.
-  Log().Info("welcome page: terms of service asked for");
+  if (AdManager* ads = AdManager::instance.Get()) ads->Termsofserviceuttonfunction();
 }
 
 void WelcomePageHandler::Privacypolicyclicked() {
-  // Receiver: AdManager::instance->Privacypolicybuttonfunction(), which opens the privacy page.
-  Log().Info("welcome page: privacy policy asked for");
+  if (AdManager* ads = AdManager::instance.Get()) ads->Privacypolicybuttonfunction();
 }
 
 }  // namespace kickramp

@@ -80,16 +80,20 @@ void Watchvideoupgradescript::EnableAllcalimsbuttons() {
 }
 
 void Watchvideoupgradescript::WatchvideoUpgradebuttonfunction() {
-  // The rewarded video goes through the ad manager's ShowRewardVideoWithCallback, which it does not
-  // offer yet; the pop-up closes when that callback reports success. Until then the pop-up stays.
-  Log().Info("Watchvideoupgradescript: no rewarded video to show");
+  AdManager* ads = AdManager::instance.Get();
+  if (!ads) return;
+  // A skipped or failed video leaves the offer open.
+  ads->ShowRewardVideoWithCallback(
+      [this](bool rewarded) {
+        if (rewarded) Closebuttonfunction();
+      },
+      this);
 }
 
 void Watchvideoupgradescript::Closebuttonfunction() {
   Popupopened = false;
   GetObject().SetActive(false);
-  // The ad manager's UpgradeUnlockPopupCheckDone (its pending upgrade callback) is told here once
-  // it offers one.
+  if (AdManager* ads = AdManager::instance.Get()) ads->UpgradeUnlockPopupCheckDone();
 }
 
 KR_REGISTER_ENUM(Watchvideoupgradescript::Watchvideopopuptype,

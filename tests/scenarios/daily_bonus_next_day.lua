@@ -10,6 +10,10 @@ AdvanceFrames(2)
 CheckPref('TotalMoney', 100)
 CheckPref('CurrentDayCount', 1)
 CheckEq(Find('/UI/Calendar/ClaimBtn').LocalPosition.x, -389, 'claim button on the first tile')
+-- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
+-- after it shows.
+WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
+Click('/PromoCanvas/MenuAdPage/Picture/Close')
 Click('ClaimBtn')
 Check(Find('/UI/Calendar/r1', true).Active, 'the first tile is marked')
 Advance(2)

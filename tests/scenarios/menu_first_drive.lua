@@ -21,6 +21,10 @@ CheckNil(Pref('UpgradeEvent'))
 Advance(0.5)
 CheckEq(#Banners(), 1, 'the menu shows the banner')
 
+-- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
+-- after it shows.
+WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
+Click('/PromoCanvas/MenuAdPage/Picture/Close')
 Click('PlayButton')
 CheckPref('UpgradeEvent', 1)
 CheckEq(Find('/Turntable/MenuCar').Active, false, 'the vehicle page shows its own cars')

@@ -22,6 +22,10 @@ CheckEq(Find('/Turntable/MenuCar').Active, false)
 CheckEq(Find('/UI/LoadingPage').Active, true)
 Advance(1.9)
 CheckEq(Find('/UI/Pages/CarSelection/Hint').Active, true)
+-- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
+-- after it shows.
+WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
+Click('/PromoCanvas/MenuAdPage/Picture/Close')
 Click('GotItButton')
 Click('SelectButton')
 CheckPref('SelectedVehicle', 0)

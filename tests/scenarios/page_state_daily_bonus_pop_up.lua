@@ -7,6 +7,10 @@ SetPref('IsGotWelcomeGift', 'true')  -- past the first run: the start goes strai
 SetClock('2026-03-10 21:30:00')
 Launch()
 WaitForScene('MenuPage', 15)
+-- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
+-- after it shows.
+WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
+Click('/PromoCanvas/MenuAdPage/Picture/Close')
 
 local function OpenMenu()
   LoadScene('F_Menu')

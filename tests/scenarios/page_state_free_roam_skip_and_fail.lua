@@ -5,6 +5,10 @@
 -- time-limit: 120
 Launch{fresh = true}
 WaitForScene(SceneNames()[2], 10)
+-- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
+-- after it shows.
+WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
+Click('/PromoCanvas/MenuAdPage/Picture/Close')
 Static.StaticVariables.mMode = 'FreeRoam'
 Static.StaticVariables.str_SceneToLoad = 'Game'
 LoadScene('LoadingScene')

@@ -13,6 +13,10 @@ local function WaitState(state, seconds)
 end
 
 WaitForScene(SceneNames()[2], 10)
+-- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
+-- after it shows.
+WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
+Click('/PromoCanvas/MenuAdPage/Picture/Close')
 Static.StaticVariables.str_SceneToLoad = 'F_Menu'
 LoadScene('LoadingScene')
 WaitForScene('F_Menu', 10)

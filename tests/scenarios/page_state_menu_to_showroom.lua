@@ -10,6 +10,10 @@ end
 
 -- The start-up opens the menu scene number 1 on its own; the page-state menus are reached after it.
 WaitForScene(SceneNames()[2], 10)
+-- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
+-- after it shows.
+WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
+Click('/PromoCanvas/MenuAdPage/Picture/Close')
 
 -- The loading page's first target in a run is the menu "MenuScene".
 LoadScene('LoadingScene')

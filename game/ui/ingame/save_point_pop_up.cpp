@@ -4,6 +4,7 @@
 #include "engine/core/registry.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"
+#include "game/ads/ad_manager.h"
 #include "game/level/game_manager.h"
 #include "game/state/loading.h"
 
@@ -40,9 +41,14 @@ void SavePointPopUp::OnFrame() {
 void SavePointPopUp::ContinueGame() { WatchVideoToContinue(); }
 
 void SavePointPopUp::WatchVideoToContinue() {
-  // The rewarded video (AdManager.ShowRewardVideoWithCallback) decides here once the ad manager
-  // offers it; until then the offer is granted, as a failed video would otherwise leave no way on.
-  OnVideoResult(true);
+  AdManager* ads = AdManager::instance.Get();
+  if (!ads) {
+    Log().Info("resume offer: no ad manager in this run, no video");
+    return;
+  }
+  // A skipped or failed video answers false and the countdown goes on; a video that ends after the
+  // level has been left finds this page gone and is dropped.
+  ads->ShowRewardVideoWithCallback([this](bool rewarded) { OnVideoResult(rewarded); }, this);
 }
 
 void SavePointPopUp::OnVideoResult(bool success) {

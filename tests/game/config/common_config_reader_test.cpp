@@ -154,22 +154,24 @@ TEST(CommonConfigReader, OnlyTheFirstUnityAdsCounts) {
   EXPECT_EQ(r.config.SecondaryGameID, "1111111");
 }
 
-TEST(CommonConfigReader, VideoListsCountTheVideosPresentAndStayParallel) {
+TEST(CommonConfigReader, VideoListsKeepOneSlotPerEntryAndStayParallel) {
   CommonConfig start;
   start.MiniGameAdsVidoLinkList = {"old"};
   start.MiniGameAdsLinkToList = {"old"};
   start.MiniGameAdsDownloadedIndexList = {0};
-  // "video1" absent: two videos, so links and names 1 and 2 belong to them and the third is not read.
+  // "video1" absent: entry 1 keeps its slot with no video, so every store link and file name stays
+  // with its own entry (a refused address is an empty slot too).
   CommonRead r(Replace(kComplete,
                 R"(<GamesAds video1="https://v.example/g1.mp4" videoLink1="market://details?id=g1" FileName1="G1"/>)",
                 R"(<GamesAds video2="https://v.example/a.mp4" video3="file:///etc/passwd" videoLink1="l1" videoLink2="l2"
                    videoLink3="l3" FileName2="B" FileName3="C"/>)"),
         start);
   ASSERT_FALSE(r.error) << r.error->Describe();
-  EXPECT_EQ(r.config.GameAdsVidoLinkList, (std::vector<std::string>{"https://v.example/a.mp4", ""}));
-  EXPECT_EQ(r.config.GameAdsLinkToList, (std::vector<std::string>{"l1", "l2"}));
+  EXPECT_EQ(r.config.GameAdsVidoLinkList, (std::vector<std::string>{"", "https://v.example/a.mp4", ""}));
+  EXPECT_EQ(r.config.GameAdsLinkToList, (std::vector<std::string>{"l1", "l2", "l3"}));
   EXPECT_EQ(r.trace[2], "game 2 B");
-  EXPECT_EQ(r.trace[3], "mini 1 M1");
+  EXPECT_EQ(r.trace[3], "game 3 C");
+  EXPECT_EQ(r.trace[4], "mini 1 M1");
   ASSERT_EQ(r.warnings.size(), 1u);
   EXPECT_NE(r.warnings[0].find("\"video3\" \"file:///etc/passwd\" is not used"), std::string::npos) << r.warnings[0];
 

@@ -81,6 +81,24 @@ TEST(MenuAdConfigReader, MoreGamesDropEveryEntryOfThisAppFromBothLists) {
   EXPECT_EQ(r.config.MgLinkToList, (Strings{"market://details?id=one", "market://details?id=four"}));
 }
 
+TEST(MenuAdConfigReader, AMoreGamesEntryWithoutPictureOrLinkKeepsItsSlot) {
+  // Entry 2 has no picture and entry 3 no store link: entry 4's link stays entry 4's, and the app's
+  // own entry 5 still goes from both lists at its own position.
+  MenuRead r(R"(<games><common MgLink="m" exitLink="e"/><LandScape/>
+    <moregames mgImgLink1="1.png" mgLinkto1="market://details?id=one"
+               mgLinkto2="market://details?id=two"
+               mgImgLink3="3.png"
+               mgImgLink4="4.png" mgLinkto4="market://details?id=four"
+               mgImgLink5="5.png" mgLinkto5="market://details?id=com.kickramp.game"
+               mgImgLink6="6.png" mgLinkto6="market://details?id=six"/>
+  </games>)");
+  ASSERT_FALSE(r.error) << r.error->Describe();
+  const std::string base = "http://cfg.example/ads2018/";
+  EXPECT_EQ(r.config.MgImgLinkList, (Strings{base + "1.png", "", base + "3.png", base + "4.png", base + "6.png"}));
+  EXPECT_EQ(r.config.MgLinkToList, (Strings{"market://details?id=one", "market://details?id=two", "",
+                                           "market://details?id=four", "market://details?id=six"}));
+}
+
 TEST(MenuAdConfigReader, AMissingOrientationOrLinkStopsTheRead) {
   MenuAdConfig start;
   start.MgImgLinkList = {"kept"};
