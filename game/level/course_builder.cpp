@@ -231,11 +231,16 @@ Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) 
       AddBox(*o, p.size, true);
       AddCarTrigger(*o, CarTrigger::triggerType::boxTriggerHelp);
       return o;
-    case PartKind::SavePoint:
-      o = place(e.CreateObject(p.name, parent));
-      AddBox(*o, p.size, true);
+    case PartKind::SavePoint: {
+      // The save point's own pose is where a vehicle put back there stands: on the road, facing
+      // along it; its volume rises from the road around it.
+      const Vec3 up = p.rotation * Vec3::Up();
+      o = e.CreateObject(p.name, parent);
+      o->SetPositionAndRotation(p.position - up * (p.size.y / 2 - kSpawnLift), p.rotation);
+      AddBox(*o, p.size, true)->SetCenter({0, p.size.y / 2 - kSpawnLift, 0});
       o->AddComponent<ResetCarPos>();
       return o;
+    }
     case PartKind::ParkingBay:
       o = e.Instantiate("templates/course/parking_bay.json", p.position, p.rotation, parent);
       if (o)
