@@ -14,6 +14,10 @@ KR_REGISTER_COMPONENT(RenderSettings) {
   t.Field("skyHorizonColor", &RenderSettings::skyHorizonColor);
   t.Field("skyBottomColor", &RenderSettings::skyBottomColor);
   t.Field("skyMaterial", &RenderSettings::skyMaterial);
+  t.Field("sunSize", &RenderSettings::sunSize);
+  t.Field("sunColor", &RenderSettings::sunColor);
+  t.Field("cloudCover", &RenderSettings::cloudCover);
+  t.Field("cloudColor", &RenderSettings::cloudColor);
   t.Field("fog", &RenderSettings::fog);
   t.Field("fogColor", &RenderSettings::fogColor);
   t.Field("fogStart", &RenderSettings::fogStart);

@@ -20,6 +20,13 @@ class RenderSettings : public Component {
   Color skyBottomColor{0.32f, 0.32f, 0.34f, 1};
   // Sky material: a panorama PNG (equirectangular, top row straight up). Empty: the gradient.
   AssetRef skyMaterial;
+  // The gradient sky's sun, drawn where the main light comes from: angular radius in degrees (0:
+  // no disc) and colour; its glow spreads over the sky around it.
+  float sunSize = 0.0f;
+  Color sunColor{1.0f, 0.95f, 0.8f, 1};
+  // Drifting clouds over the gradient sky: 0 clear to 1 overcast; drawn from render quality 2.
+  float cloudCover = 0.0f;
+  Color cloudColor{1, 1, 1, 1};
   bool fog = false;
   Color fogColor{0.72f, 0.80f, 0.90f, 1};
   float fogStart = 50.0f;  // metres from the camera where fog begins

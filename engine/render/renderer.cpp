@@ -85,7 +85,7 @@ struct DepthProgram {
 };
 struct SkyProgram {
   GLuint id = 0;
-  GLint invViewProj, top, horizon, bottom, textured, tex;
+  GLint invViewProj, top, horizon, bottom, textured, tex, sunDir, sun, clouds, time;
 };
 struct ParticleProgram {
   GLuint id = 0;
@@ -287,6 +287,10 @@ bool Renderer::Impl::Init(std::string& error) {
   sky.bottom = loc(sky.id, "uBottom");
   sky.textured = loc(sky.id, "uTextured");
   sky.tex = loc(sky.id, "uTex");
+  sky.sunDir = loc(sky.id, "uSunDir");
+  sky.sun = loc(sky.id, "uSun");
+  sky.clouds = loc(sky.id, "uClouds");
+  sky.time = loc(sky.id, "uTime");
   particle.viewProj = loc(particle.id, "uViewProj");
   particle.camRight = loc(particle.id, "uCamRight");
   particle.camUp = loc(particle.id, "uCamUp");
@@ -730,6 +734,16 @@ void Renderer::Impl::DrawSky(const Mat4& invViewProj, const RenderSettings& env)
     if (t) tex = TextureId(t);
   }
   gl.Uniform1i(sky.textured, tex ? 1 : 0);
+  const Light* light = MainLight();
+  Vec3 toSun = light ? -light->Direction() : Vec3{0, 1, 0};
+  if (toSun.LengthSq() < 1e-6f) toSun = {0, 1, 0};
+  toSun = toSun.Normalized();
+  gl.Uniform3f(sky.sunDir, toSun.x, toSun.y, toSun.z);
+  const float sunCos = light && env.sunSize > 0 ? std::cos(std::min(env.sunSize, 30.0f) * kDeg2Rad) : 1.0f;
+  gl.Uniform4f(sky.sun, env.sunColor.r, env.sunColor.g, env.sunColor.b, sunCos);
+  const float cover = Quality().shadows ? std::clamp(env.cloudCover, 0.0f, 1.0f) : 0.0f;  // levels 2 up
+  gl.Uniform4f(sky.clouds, env.cloudColor.r, env.cloudColor.g, env.cloudColor.b, cover);
+  gl.Uniform1f(sky.time, float(engine->GetTime().time));
   gl.Uniform1i(sky.tex, 0);
   gl.ActiveTexture(GL_TEXTURE0);
   gl.BindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);

@@ -115,7 +115,17 @@ uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform int uTextured;
 uniform sampler2D uTex;
+uniform vec3 uSunDir;     // towards the sun, unit
+uniform vec4 uSun;        // rgb colour, a: cosine of the disc's angular radius (1: no disc)
+uniform vec4 uClouds;     // rgb colour, a: cover 0..1 (0: none)
+uniform float uTime;      // seconds, drifts the clouds
 layout(location = 0) out vec4 fragColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
 void main() {
   vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
   vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
@@ -127,6 +137,17 @@ void main() {
     c = textureLod(uTex, vec2(u, v), 0.0).rgb;  // no mip jump at the u seam
   } else if (d.y >= 0.0) {
     c = mix(uHorizon, uTop, d.y);
+    if (uSun.a < 1.0) {
+      float cosA = dot(d, uSunDir);
+      c += uSun.rgb * (0.35 * pow(max(cosA, 0.0), 24.0));
+      c = mix(c, uSun.rgb, smoothstep(uSun.a - 0.00015, uSun.a + 0.00015, cosA));
+    }
+    if (uClouds.a > 0.0 && d.y > 0.02) {
+      vec2 p = d.xz / (d.y + 0.15) * 1.6 + vec2(uTime * 0.01, uTime * 0.004);
+      float n = Noise(p) * 0.55 + Noise(p * 2.1 + 3.7) * 0.3 + Noise(p * 4.3 + 9.1) * 0.15;
+      float k = smoothstep(1.0 - uClouds.a, 1.0 - uClouds.a + 0.35, n) * smoothstep(0.02, 0.25, d.y);
+      c = mix(c, uClouds.rgb, k * 0.9);
+    }
   } else {
     c = mix(uHorizon, uBottom, -d.y);
   }

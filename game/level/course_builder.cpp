@@ -14,6 +14,7 @@
 #include "game/level/car_trigger.h"
 #include "game/level/character_ragdoll.h"
 #include "game/level/course_layout.h"
+#include "game/level/course_scenery.h"
 #include "game/level/game_manager.h"
 #include "game/level/helicopter_controller.h"
 #include "game/level/level_list.h"
@@ -366,6 +367,7 @@ void CourseBuilder::Build(const Course& c, const CourseLayout& layout) {
     Log().Warning("CourseBuilder: the scene has no LevelManager; the course's checkpoints are not used");
   }
   if (GameManager* gm = e.FindFirst<GameManager>(true)) gm->playerHealth = c.playerHealth;
+  BuildCourseScenery(e, c, layout, fromList_ ? ThemeForName(level_.theme) : ThemeForLevel(c.level), &self);
   built_ = c;
   built_.file = c.file;
 }

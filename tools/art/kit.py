@@ -102,6 +102,27 @@ def write_palette():
         f.write(png)
 
 
+def at(x, y, z):
+    """Our coordinates (x right, y up, z forward) as a Blender location: the export turns Blender's
+    z-up axes into the file's y-up ones and the loader mirrors x, so forward is Blender's -y."""
+    return (-x, -z, y)
+
+
+def sz(x, y, z):
+    """Our extents (across, up, along) as Blender's."""
+    return (x, z, y)
+
+
+def jitter(obj, amount, seed):
+    """Moves every vertex by up to `amount` metres, the same way for the same seed (rocks, hills)."""
+    rng = np.random.default_rng(seed)
+    for v in obj.data.vertices:
+        v.co.x += rng.uniform(-amount, amount)
+        v.co.y += rng.uniform(-amount, amount)
+        v.co.z += rng.uniform(-amount, amount)
+    return obj
+
+
 def reset():
     bpy.ops.wm.read_factory_settings(use_empty=True)
 

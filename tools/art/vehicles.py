@@ -18,12 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kit  # noqa: E402
 
 
-def at(x, y, z):
-    return (-x, -z, y)
-
-
-def sz(x, y, z):
-    return (x, z, y)
+at, sz = kit.at, kit.sz
 
 
 # Proportions per body kind. wheel: radius, width; axle: front z, rear z, half track, axle height is
