@@ -26,6 +26,36 @@ PixelRect BannerRect(AdSize size, AdPosition position, int screenWidth, int scre
   return {centreX, 0, w, h};
 }
 
+PixelRect BannerCloseRect(const PixelRect& banner, float dpScale) {
+  const float side = std::min(16 * dpScale, banner.h * 0.45f), margin = 2 * dpScale;
+  return {banner.x + banner.w - margin - side, banner.y + margin, side, side};
+}
+
+ScreenInsets ReservedEdges(const std::vector<PixelRect>& banners, int screenWidth, int screenHeight) {
+  const float W = float(screenWidth), H = float(screenHeight);
+  constexpr float kTouch = 0.5f;  // pixels: a banner this close to an edge touches it
+  ScreenInsets out;
+  for (const PixelRect& r : banners) {
+    // (band depth, area it takes, which edge)
+    struct Band {
+      float depth, area;
+      float* edge;
+    };
+    Band best{0, 0, nullptr};
+    auto consider = [&](bool touches, float depth, float across, float* edge) {
+      if (!touches || depth <= 0) return;
+      const float area = depth * across;
+      if (!best.edge || area < best.area) best = {depth, area, edge};
+    };
+    consider(r.y <= kTouch, r.y + r.h, W, &out.top);
+    consider(r.y + r.h >= H - kTouch, H - r.y, W, &out.bottom);
+    consider(r.x <= kTouch, r.x + r.w, H, &out.left);
+    consider(r.x + r.w >= W - kTouch, W - r.x, H, &out.right);
+    if (best.edge) *best.edge = std::max(*best.edge, best.depth);
+  }
+  return out;
+}
+
 AdPageLayout PageLayout(int screenWidth, int screenHeight) {
   const float s = AdDpScale(screenWidth, screenHeight);
   const float W = float(screenWidth), H = float(screenHeight);

@@ -6,8 +6,11 @@
 // shorter screen side / 360 pixels: a 1280 x 720 window draws the 320 x 50 banner as 640 x 100.
 #pragma once
 
+#include <vector>
+
 #include "engine/ads/primary_client.h"
 #include "engine/core/math.h"
+#include "engine/render/screen.h"
 
 namespace kr {
 
@@ -20,6 +23,16 @@ struct PixelRect {
 float AdDpScale(int screenWidth, int screenHeight);  // window pixels per dp
 
 PixelRect BannerRect(AdSize size, AdPosition position, int screenWidth, int screenHeight);
+
+// The close control in a banner's top right corner.
+PixelRect BannerCloseRect(const PixelRect& banner, float dpScale);
+
+// The bands of the screen's edges that the banners claim, so that the interface keeps out from
+// under them. Each banner claims one band along an edge it touches: the one that leaves the most
+// of the screen (the top-centre banner: its height across the top; the top-left medium rectangle:
+// its width down the left side, since a page fits beside it at every aspect ratio but not below
+// it). A banner that touches no edge claims nothing.
+ScreenInsets ReservedEdges(const std::vector<PixelRect>& banners, int screenWidth, int screenHeight);
 
 // A full-screen ad page: an opaque backdrop over the whole screen, the ad itself in the middle,
 // a title strip above it (the network's name and the countdown), a close button in the top right

@@ -9,6 +9,8 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_service.h"
 #include "engine/render/screen.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_service.h"
 
 namespace kr {
 
@@ -48,6 +50,27 @@ PixelRect Inset(const PixelRect& r, float by) {
 }
 
 Color NetworkColour(AdSlot slot) { return IsSecondary(slot) ? kSecondaryColour : kPrimaryColour; }
+
+const char* NetworkName(AdSlot slot) { return IsSecondary(slot) ? "Secondary network" : "Primary network"; }
+
+const char* KindName(AdSlot slot) {
+  switch (slot) {
+    case AdSlot::PrimaryInterstitial:
+    case AdSlot::SecondaryInterstitial: return "Interstitial";
+    case AdSlot::PrimaryRewarded:
+    case AdSlot::SecondaryRewarded: return "Rewarded video";
+    case AdSlot::PrimaryBanner: return "Banner";
+  }
+  return "Ad";
+}
+
+// A cross of two bars in `r`.
+void Cross(std::vector<OverlayQuad>& out, const PixelRect& r, Color colour) {
+  const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  const float arm = r.w * 0.75f, thick = r.w * 0.12f;
+  out.push_back(Bar(centre, arm, thick, kPi / 4, colour));
+  out.push_back(Bar(centre, arm, thick, -kPi / 4, colour));
+}
 
 bool SameQuad(const OverlayQuad& a, const OverlayQuad& b) {
   for (int i = 0; i < 4; ++i)
@@ -151,14 +174,33 @@ bool AdsService::ClickAt(Vec2 p) {
   for (auto it = banners.rbegin(); it != banners.rend(); ++it) {
     const SimBanner& b = **it;
     if (!b.alive || !b.loaded || !b.visible) continue;
-    if (!BannerRect(b.size, b.position, screen.width, screen.height).Contains(p)) continue;
-    if (b.tapped) b.tapped();
+    const PixelRect rect = BannerRect(b.size, b.position, screen.width, screen.height);
+    if (!rect.Contains(p)) continue;
+    if (BannerCloseRect(rect, AdDpScale(screen.width, screen.height)).Contains(p)) {
+      (*it)->visible = false;  // dismissed by the player until the game shows it again
+      engine_.Log().Info("ads: banner closed by its close control");
+    } else if (b.tapped) {
+      b.tapped();
+    }
     return true;
   }
   return false;
 }
 
-void AdsService::BeginFrame() { ReadPointer(); }
+void AdsService::BeginFrame() {
+  if (auto* screen = engine_.GetService<ScreenInfo>(); screen && !screen->reservedEdges) {
+    // The simulation is shared, so the screen may outlive this service and still ask.
+    std::weak_ptr<AdSimulation> sim = sim_;
+    screen->reservedEdges = [sim](int width, int height) {
+      std::vector<PixelRect> shown;
+      if (auto s = sim.lock())
+        for (const auto& b : s->Banners())
+          if (b->alive && b->loaded && b->visible) shown.push_back(BannerRect(b->size, b->position, width, height));
+      return ReservedEdges(shown, width, height);
+    };
+  }
+  ReadPointer();
+}
 
 void AdsService::ReadPointer() {
   took_.clear();
@@ -218,18 +260,59 @@ void AdsService::EndFrame() {
     quads.resize(appended_at_);
   appended_.clear();
   Draw(appended_, {screen->width, screen->height});
+  labels_.EndFrame();
   appended_at_ = quads.size();
   quads.insert(quads.end(), appended_.begin(), appended_.end());
 }
 
+void AdsService::Label(std::vector<OverlayQuad>& out, const std::string& text, bool bold, float pixelSize,
+                       const PixelRect& box, float alignX, Color colour) const {
+  auto* ui = engine_.GetService<UiService>();
+  // Runs that draw nothing rasterise no text, as the interface does.
+  if (!ui || !ui->Drawing()) return;
+  TexturePtr t = labels_.Get(ui->FontFor(bold ? FontStyle::Bold : FontStyle::Normal), text, int(std::lround(pixelSize)));
+  if (!t) return;
+  const float w = float(t->Width()), h = float(t->Height());
+  const float fit = std::min({1.0f, box.w / w, box.h / h});
+  const PixelRect at{box.x + (box.w - w * fit) * alignX, box.y + (box.h - h * fit) * 0.5f, w * fit, h * fit};
+  OverlayQuad q = Quad(at, colour);
+  q.texture = std::move(t);
+  out.push_back(std::move(q));
+}
+
+void AdsService::DrawBanner(std::vector<OverlayQuad>& out, const VisibleBanner& b, float dp) const {
+  out.push_back(Quad(b.rect, Color::White()));
+  const PixelRect inner = Inset(b.rect, 2 * dp);
+  out.push_back(Quad(inner, kPrimaryColour));
+  const bool medium = b.size == AdSize::MediumRectangle();
+  const std::string slot = medium ? "Medium rectangle " : "Banner ";
+  const std::string size = std::to_string(b.size.width) + " x " + std::to_string(b.size.height);
+  // The "Ad" badge in the top left corner.
+  const PixelRect badge{inner.x, inner.y, 18 * dp, 11 * dp};
+  out.push_back(Quad(badge, kRewardStripe));
+  Label(out, "Ad", true, 8 * dp, Inset(badge, 1 * dp), 0.5f, kBackdrop);
+  const PixelRect close = BannerCloseRect(b.rect, dp);
+  if (medium) {
+    const PixelRect art = {inner.x + 16 * dp, inner.y + 30 * dp, inner.w - 32 * dp, inner.h * 0.45f};
+    out.push_back(Quad(art, Lerp(kPrimaryColour, Color::White(), 0.35f)));
+    Label(out, "Test ad", true, 30 * dp, art, 0.5f, Color::White());
+    Label(out, NetworkName(AdSlot::PrimaryBanner), false, 14 * dp,
+          {inner.x, art.y + art.h + 8 * dp, inner.w, 18 * dp}, 0.5f, Color::White());
+    Label(out, slot + size, false, 12 * dp, {inner.x, art.y + art.h + 30 * dp, inner.w, 16 * dp}, 0.5f,
+          Color::White());
+  } else {
+    const float left = badge.x + badge.w + 6 * dp, right = close.x - 4 * dp;
+    Label(out, "Test ad", true, 18 * dp, {left, inner.y + 2 * dp, right - left, 22 * dp}, 0, Color::White());
+    Label(out, std::string(NetworkName(AdSlot::PrimaryBanner)) + "  |  " + slot + size, false, 10 * dp,
+          {left, inner.y + 25 * dp, right - left, 14 * dp}, 0, Color::White());
+  }
+  out.push_back(Quad(close, Color::White()));
+  Cross(out, Inset(close, close.w * 0.1f), kBackdrop);
+}
+
 void AdsService::Draw(std::vector<OverlayQuad>& out, ScreenSize screen) const {
   const float dp = AdDpScale(screen.width, screen.height);
-  for (const VisibleBanner& b : VisibleBanners()) {
-    out.push_back(Quad(b.rect, Color::White()));
-    const PixelRect inner = Inset(b.rect, 2 * dp);
-    out.push_back(Quad(inner, kPrimaryColour));
-    out.push_back(Quad({inner.x, inner.y, 16 * dp, 10 * dp}, kRewardStripe));  // the "Ad" badge
-  }
+  for (const VisibleBanner& b : VisibleBanners()) DrawBanner(out, b, dp);
 
   const SimPage* page = sim_->Page();
   if (!page) return;
@@ -241,10 +324,28 @@ void AdsService::Draw(std::vector<OverlayQuad>& out, ScreenSize screen) const {
   if (page->slot == AdSlot::PrimaryRewarded || page->slot == AdSlot::SecondaryRewarded)
     out.push_back(Quad({l.ad.x, l.ad.y + l.ad.h * 0.85f, l.ad.w, l.ad.h * 0.15f}, kRewardStripe));
 
-  // The title strip carries the network's colour as a swatch; the network's name and the
-  // countdown are added as text once engine/ui has a text rasteriser.
+  // The creative: "Test ad" over the network and the slot.
+  const PixelRect art = Inset(l.ad, 16 * dp);
+  Label(out, "Test ad", true, 56 * dp, {art.x, art.y + art.h * 0.22f, art.w, art.h * 0.3f}, 0.5f, Color::White());
+  Label(out, std::string(NetworkName(page->slot)) + "  |  " + KindName(page->slot), false, 20 * dp,
+        {art.x, art.y + art.h * 0.56f, art.w, 26 * dp}, 0.5f, Color::White());
+  const std::string slotLine = "Slot " + std::string(AdSlotName(page->slot)) +
+                               (page->placement.empty() ? std::string() : ", placement " + page->placement);
+  Label(out, slotLine, false, 14 * dp, {art.x, art.y + art.h * 0.56f + 30 * dp, art.w, 20 * dp}, 0.5f,
+        Color::White());
+
+  // The title strip: the network's colour as a swatch, the label, the countdown.
   out.push_back(Quad(l.title, kStrip));
   out.push_back(Quad({l.title.x, l.title.y, l.title.h, l.title.h}, network));
+  const bool rewarded = page->slot == AdSlot::PrimaryRewarded || page->slot == AdSlot::SecondaryRewarded;
+  const double left = std::max(0.0, page->lengthSeconds - page->elapsedSeconds);
+  const std::string countdown = page->completed || left <= 0
+                                    ? (rewarded ? "Reward granted" : "Ad complete")
+                                    : (rewarded ? "Reward in " : "Ends in ") + std::to_string(int(std::ceil(left))) + " s";
+  const PixelRect text{l.title.x + l.title.h + 8 * dp, l.title.y, l.title.w - l.title.h - 16 * dp, l.title.h};
+  Label(out, std::string("Test ad  |  ") + NetworkName(page->slot) + "  |  " + KindName(page->slot), true, 13 * dp,
+        {text.x, text.y, text.w * 0.65f, text.h}, 0, Color::White());
+  Label(out, countdown, false, 13 * dp, {text.x + text.w * 0.65f, text.y, text.w * 0.35f, text.h}, 1, Color::White());
 
   const double progress = page->lengthSeconds > 0 ? page->elapsedSeconds / page->lengthSeconds : 1.0;
   out.push_back(Quad(l.progressTrack, kStrip));
@@ -256,10 +357,7 @@ void AdsService::Draw(std::vector<OverlayQuad>& out, ScreenSize screen) const {
   const Color button = available ? Color::White() : Color{0.45f, 0.45f, 0.45f, 0.7f};
   const Color cross = available ? kBackdrop : Color{0.25f, 0.25f, 0.25f, 0.7f};
   out.push_back(Quad(l.close, button));
-  const Vec2 centre{l.close.x + l.close.w * 0.5f, l.close.y + l.close.h * 0.5f};
-  const float arm = l.close.w * 0.75f, thick = l.close.w * 0.12f;
-  out.push_back(Bar(centre, arm, thick, kPi / 4, cross));
-  out.push_back(Bar(centre, arm, thick, -kPi / 4, cross));
+  Cross(out, l.close, cross);
 }
 
 }  // namespace kr

@@ -13,6 +13,10 @@
 //    filled it (install after the ui service, before render). Headless runs have no ScreenInfo
 //    or no renderer: nothing is drawn, everything else runs the same.
 //
+// What it draws: test creatives, never a bare box. Every banner and full-screen ad carries "Test
+// ad", the network and the slot, and a close control; a full-screen ad adds its countdown and a
+// progress bar. The banner's close control hides that banner until the game shows it again.
+//
 // For scripts: policies per network and kind, the journal of delivered events, what is showing,
 // and closing, finishing or skipping the ad on screen.
 #pragma once
@@ -26,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ads/ad_labels.h"
 #include "engine/ads/ad_layout.h"
 #include "engine/ads/ad_policy.h"
 #include "engine/ads/primary_client.h"
@@ -115,6 +120,11 @@ class AdsService : public Service {
   ScreenSize Screen() const;
   void ReadPointer();
   void Draw(std::vector<OverlayQuad>& out, ScreenSize screen) const;
+  void DrawBanner(std::vector<OverlayQuad>& out, const VisibleBanner& b, float dp) const;
+  // A line of text fitted into `box` (shrunk when it does not fit), aligned left (0), centred
+  // (0.5) or right (1); left out without a font.
+  void Label(std::vector<OverlayQuad>& out, const std::string& text, bool bold, float pixelSize, const PixelRect& box,
+             float alignX, Color colour) const;
 
   Engine& engine_;
   std::shared_ptr<AdSimulation> sim_;
@@ -126,6 +136,7 @@ class AdsService : public Service {
   std::vector<bool> took_;  // per PointerAction of this frame
   // What EndFrame appended last frame, to take it out again when nobody cleared the overlay.
   std::vector<OverlayQuad> appended_;
+  mutable AdLabels labels_;
   std::size_t appended_at_ = 0;
 };
 

@@ -812,6 +812,17 @@ void Engine::SwitchTo(SceneLoadOp& op) {
   op.progress = 1;
   op.done = true;
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->AfterSceneSwitch();
+  const auto listeners = scene_loaded_;
+  for (const auto& [id, listener] : listeners) listener(current_index_);
+}
+
+std::uint64_t Engine::AddSceneLoadedListener(SceneLoadedListener listener) {
+  scene_loaded_.emplace_back(++last_listener_, std::move(listener));
+  return last_listener_;
+}
+
+void Engine::RemoveSceneLoadedListener(std::uint64_t id) {
+  std::erase_if(scene_loaded_, [id](const auto& l) { return l.first == id; });
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {

@@ -17,11 +17,13 @@
 // become active during a pass join the next pass, destroys happen in step 8.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -127,6 +129,12 @@ class Engine {
   int CurrentSceneIndex() const { return current_index_; }
   // Loads a scene right now (start-up, tests). False and logged errors when it fails.
   bool LoadSceneNow(const std::string& name);
+  // Told after every scene switch, once the new scene's objects are active: how components on
+  // objects that survive the load hear of the new scene. The id removes the listener again; a
+  // listener added or removed while listeners are told takes effect from the next switch.
+  using SceneLoadedListener = std::function<void(int sceneIndex)>;
+  std::uint64_t AddSceneLoadedListener(SceneLoadedListener listener);
+  void RemoveSceneLoadedListener(std::uint64_t id);
   // Objects built per frame by a background load (progress granularity).
   void SetBackgroundBudget(int objectsPerFrame) { bg_budget_ = objectsPerFrame < 1 ? 1 : objectsPerFrame; }
 
@@ -230,6 +238,8 @@ class Engine {
   SceneList scenes_;
   std::string current_name_;
   int current_index_ = -1;
+  std::vector<std::pair<std::uint64_t, SceneLoadedListener>> scene_loaded_;
+  std::uint64_t last_listener_ = 0;
   std::shared_ptr<SceneLoadOp> pending_;  // sync load at the end of this frame, or a background build
   bool pending_async_ = false;
   int bg_budget_ = 200;

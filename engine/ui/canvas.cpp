@@ -1,5 +1,8 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/ui/ui_service.h"
@@ -12,11 +15,19 @@ bool Canvas::IsRootCanvas() const {
   return true;
 }
 
-bool Canvas::LayoutOnScreen(int width, int height) {
-  float s = CanvasScaleFactor(width, height, referenceResolution, matchWidthOrHeight);
-  UiRect r{-width / (2 * s), -height / (2 * s), width / s, height / s};
+bool Canvas::LayoutOnScreen(int width, int height, const ScreenInsets& reserved) {
+  const ScreenInsets edges = coverReservedEdges ? ScreenInsets{} : reserved;
+  const float w = std::max(1.0f, float(width) - std::max(0.0f, edges.left) - std::max(0.0f, edges.right));
+  const float h = std::max(1.0f, float(height) - std::max(0.0f, edges.top) - std::max(0.0f, edges.bottom));
+  float s = CanvasScaleFactor(int(std::lround(w)), int(std::lround(h)), referenceResolution, matchWidthOrHeight);
+  if (!edges.Empty()) {
+    if (minimumSize.x > 0) s = std::min(s, w / minimumSize.x);
+    if (minimumSize.y > 0) s = std::min(s, h / minimumSize.y);
+  }
+  UiRect r{-w / (2 * s), -h / (2 * s), w / s, h / s};
   Object& o = GetObject();
-  Vec3 centre{width * 0.5f, height * 0.5f, 0};
+  // Screen pixels, y up: the bottom edge's band is below the covered area.
+  Vec3 centre{std::max(0.0f, edges.left) + w * 0.5f, std::max(0.0f, edges.bottom) + h * 0.5f, 0};
   if (!o.Parent()) {
     if (!(o.LocalPosition() == centre)) o.SetLocalPosition(centre);
     if (!(o.LocalRotation() == Quat::Identity())) o.SetLocalRotation(Quat::Identity());
@@ -48,6 +59,8 @@ KR_REGISTER_COMPONENT(Canvas) {
   t.Field("sortOrder", &Canvas::sortOrder);
   t.Field("referenceResolution", &Canvas::referenceResolution);
   t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.Field("coverReservedEdges", &Canvas::coverReservedEdges);
+  t.Field("minimumSize", &Canvas::minimumSize);
 }
 
 }  // namespace kr

@@ -70,7 +70,8 @@ void RectTransform::EnsureLayout() {
     auto* canvas = chain[rootAt]->GetComponent<Canvas>();
     auto* screen = GetEngine().GetService<ScreenInfo>();
     canvas->LayoutOnScreen(screen ? screen->width : int(canvas->referenceResolution.x),
-                           screen ? screen->height : int(canvas->referenceResolution.y));
+                           screen ? screen->height : int(canvas->referenceResolution.y),
+                           screen ? screen->ReservedEdges() : ScreenInsets{});
     r = canvas->Rect();
     start = rootAt;
   }

@@ -126,8 +126,10 @@ void UiService::Refresh() {
   for (auto& r : canvases_)
     if (r->IsActiveAndEnabled() && r->IsRootCanvas()) order.push_back(r.Get());
   std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  const auto* screen = engine_.GetService<ScreenInfo>();
+  const ScreenInsets reserved = screen ? screen->ReservedEdges() : ScreenInsets{};
   for (Canvas* c : order) {
-    c->LayoutOnScreen(sw, sh);
+    c->LayoutOnScreen(sw, sh, reserved);
     Walk w;
     w.canvasScale = c->ScaleFactor();
     Visit(c->GetObject(), c->Rect(), w, true);

@@ -98,6 +98,10 @@ void AdManager::OnCreate() {
   Privacypolicyurl = GetEngine().GetSettings().GetString(kPrivacyUrlSetting, kDefaultPrivacyUrl);
   Termofserviceurl = GetEngine().GetSettings().GetString(kTermsUrlSetting, kDefaultTermsUrl);
   WireNeighbours();
+  kr::Ref<AdManager> self = this;
+  sceneListener_ = GetEngine().AddSceneLoadedListener([self](int index) {
+    if (self) self->OnSceneLoaded(index);
+  });
   PlaySplashVideo();
   if (auto* host = GetEngine().GetService<kr::Host>()) host->SetScreenSleepAllowed(false);
 }
@@ -128,6 +132,7 @@ void AdManager::OnStart() {
 }
 
 void AdManager::OnDestroy() {
+  GetEngine().RemoveSceneLoadedListener(sceneListener_);
   if (XMLLoadHandler* loader = XMLLoadHandler::Instance.Get()) {
     loader->Callbacks.SetInitialAdIndex = nullptr;
     loader->Callbacks.OpenMenuScene = nullptr;
@@ -192,6 +197,19 @@ void AdManager::LoadFirstScene() {
   const bool xmlLoaded = loader && loader->IsXmlDataLoaded;
   const float wait = !hasPicture && (!xmlLoaded || Config().MenuAdInPages[0] != 0) ? kMenuWaitSeconds : 0.f;
   StartOpenMenuScene(wait, false);
+}
+
+void AdManager::OnSceneLoaded(int sceneIndex) {
+  if (sceneIndex == kMenuSceneIndex) SetLoadingShown(false);
+  if (firstScene_ < 0 || sceneIndex == firstScene_ || IsMenuLoaded) return;
+  // A script or a tool took the player from the first scene before the terms were answered: the
+  // page belongs to that scene's way out and does not stay over another scene. It opens again at
+  // the next launch, since nothing was stored.
+  WelcomePageHandler* welcome = WelcomePageHandler::instance.Get();
+  if (welcome && welcome->IsShowing()) {
+    welcome->GetObject().SetActive(false);
+    Log().Info(std::string(kLog) + "the first scene was left before the welcome page was answered; the page closes");
+  }
 }
 
 void AdManager::StartOpenMenuScene(float waitTime, bool IsFromXml) { StartRoutine(OpenMenuScene(waitTime, IsFromXml)); }

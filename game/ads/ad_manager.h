@@ -10,7 +10,7 @@
 // Whichever OpenMenuScene finishes its wait first opens the menu; later ones do nothing. The
 // loading overlay shows while the menu is awaited and goes with the switch to scene number 1. A
 // script or tool that leaves the first scene another way ends the wait: the overlay goes and the
-// menu is not opened over that scene.
+// menu is not opened over that scene, and a welcome page still waiting for its answer closes.
 //
 // Page events (RunActions) schedule the page's interstitial, show the menu ad, pre-load ads and
 // raise the rate or share prompt. Interstitials are paced: none before launch AdsStartFromSession,
@@ -31,6 +31,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -267,6 +268,8 @@ class AdManager : public kr::Component {
   double Now() const;
   // The scene this component started in is no longer the current one.
   bool LeftFirstScene() const;
+  // Every scene switch while this component lives.
+  void OnSceneLoaded(int sceneIndex);
 
   CommonConfig builtIn_;
   MenuAdConfig builtInMenuAds_;
@@ -274,6 +277,7 @@ class AdManager : public kr::Component {
   int firstScene_ = -1;  // the scene index this component started in
   kr::Ref<kr::Component> rewardOwner_;  // the owner RewardSuccessEvent was registered with
   bool rewardOwned_ = false;            // it was registered with an owner
+  std::uint64_t sceneListener_ = 0;
 };
 
 }  // namespace kickramp

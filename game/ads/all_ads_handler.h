@@ -1,8 +1,8 @@
 // AllAdsHandler: the ad network clients behind the few operations that the ad manager calls by ad
 // network code: 2 the primary network, 3 the secondary network, 5 the game ad (codes 1 and 4 show
 // nothing and never reach it). One instance (`instance`, set when it is created), on the
-// persistent ad object beside bannerAd and the game-ad page GameAdController
-// (content/templates/ads/ads_object.json).
+// persistent ad object with bannerAd and the game-ad page GameAdController
+// (content/templates/ads/ads_object.json, below the ad object's root in the first scene).
 //
 // Interstitials:
 //  - RequestPrimaryInterstitial: unless the current one is loaded, a new primary interstitial

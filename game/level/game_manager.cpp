@@ -7,6 +7,8 @@
 #include "engine/core/registry.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/prefs/prefs.h"
+#include "game/ads/ad_manager.h"
+#include "game/ads/banner_ad.h"
 #include "game/audio/sound_manager.h"
 #include "game/camera/camera_smooth_follow.h"
 #include "game/level/in_game_ui_root.h"
@@ -51,8 +53,9 @@ void GameManager::OnStart() {
   ui_ = InGameUiRoot::FindIn(e);
   if (InGameUiRoot* ui = Ui()) ui->ShowInGameAfterLevelsShown();
   else Log().Warning("GameManager: the scene has no in-game interface root; pages will not open");
-  // The ad orchestration receives RunActions(PageType.InGame, "SelectedLevel", 0) here once it exists,
-  // and the banner component shows the banner.
+  if (AdManager* ads = AdManager::instance.Get())
+    ads->RunActions(AdManager::PageType::InGame, keys::SelectedLevel.Get(PlayerPrefs(e)), 0);
+  if (bannerAd* banner = bannerAd::instance.Get()) banner->showBanner();
   e.SetTimeScale(1);
 }
 
@@ -133,7 +136,7 @@ void GameManager::PauseGame() {
     ui->ShowHud(false);
     ui->ShowPage(InGameUiRoot::kPausePage, true);
   }
-  // The banner component shows the medium banner here once it exists.
+  if (bannerAd* banner = bannerAd::instance.Get()) banner->showMediumBanner();
   GetEngine().SetTimeScale(0);
 }
 
@@ -143,8 +146,15 @@ void GameManager::ResumeGame() {
     ui->ShowHud(true);
     ui->ShowPage(InGameUiRoot::kPausePage, false);
   }
-  // The ad orchestration receives RunActions(PageType.LC, "SelectedLevel", 0) and
-  // RunActions(PageType.Requestad, 1, 0) here once it exists; the banner component shows the banner.
+  ReportLeavingPause();
+  if (bannerAd* banner = bannerAd::instance.Get()) banner->showBanner();
+}
+
+void GameManager::ReportLeavingPause() {
+  AdManager* ads = AdManager::instance.Get();
+  if (!ads) return;
+  ads->RunActions(AdManager::PageType::LC, keys::SelectedLevel.Get(PlayerPrefs(GetEngine())), 0);
+  ads->RunActions(AdManager::PageType::Requestad, 1, 0);
 }
 
 void GameManager::RetryGame() {
@@ -152,7 +162,7 @@ void GameManager::RetryGame() {
   kr::Engine& e = GetEngine();
   e.SetTimeScale(1);
   e.LoadScene(e.CurrentSceneIndex());
-  // The ad orchestration receives the two RunActions calls of ResumeGame here once it exists.
+  ReportLeavingPause();
 }
 
 void GameManager::Home() {
@@ -162,7 +172,7 @@ void GameManager::Home() {
   MenuManager::fromLevelComplete = false;
   Loading::LevelToLoad = "MenuPage";
   e.LoadScene("Loading");
-  // The ad orchestration receives the two RunActions calls of ResumeGame here once it exists.
+  ReportLeavingPause();
 }
 
 void GameManager::ChangeCamera() {

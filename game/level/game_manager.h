@@ -7,6 +7,10 @@
 // (completion after failure or during the resume offer, failure without the resume offer, the resume
 // offer after an end) are ignored. A fresh load of the scene makes a fresh GameManager.
 //
+// Ads: the start reports the InGame page event for the stored "SelectedLevel" and shows the
+// standard banner; pause swaps it for the medium banner, resume swaps back. Each call checks that
+// the ad singleton exists, so a game scene started on its own runs without ads.
+//
 // Time: the 3 s crash guard and the side warning run on game time, so they stall while paused.
 #pragma once
 
@@ -69,6 +73,9 @@ class GameManager : public kr::Component {
 
  private:
   InGameUiRoot* Ui() const;
+  // Resume, retry and home each tell the ad orchestration the same two page events (LC for the
+  // stored level, then Requestad); skipped without the ad manager.
+  void ReportLeavingPause();
 
   bool isLevelComplete = false;
   bool isLevelFailed = false;

@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particle_system.h"
 #include "engine/vehicle/vehicle_physics_controller.h"
+#include "game/audio/sounds_handler.h"
 #include "game/camera/camera_smooth_follow.h"
 #include "game/camera/finish_camera_handler.h"
 #include "game/camera/trigger_for_finish_camera.h"
@@ -296,8 +297,7 @@ void VehicleController::Landed() {
   }
   if (CheckForCollisionSounds) {
     CheckForCollisionSounds = false;
-    // The persistent sound player (SoundsHandler) plays eEffectSoundSource::ArrowHit, the landing
-    // sound, here once it exists.
+    if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnPlayEffect(eEffectSoundSource::ArrowHit);
   }
 }
 

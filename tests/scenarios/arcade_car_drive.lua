@@ -2,6 +2,9 @@
 -- steer it right and brake it to a stop; and the scene's quality follows the graphics memory.
 SetGraphicsMemory(2048)
 Launch()
+-- A first run holds the first scene on the welcome page until its terms are accepted.
+WaitUntil(function() return IsClickable('Accept') end, 5, 'the welcome page')
+Click('Accept')
 -- The start-up leaves the first scene for the menu on its own; the test scene comes after that.
 WaitForScene(SceneNames()[2], 8)
 LoadScene('TestArcade')

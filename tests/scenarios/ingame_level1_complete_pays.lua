@@ -3,6 +3,9 @@
 -- "MenuPage" with the menu told that the player comes from a completed level.
 -- time-limit: 240
 Launch{fresh = true}
+-- A first run holds the first scene on the welcome page until its terms are accepted.
+WaitUntil(function() return IsClickable('Accept') end, 5, 'the welcome page')
+Click('Accept')
 -- The start-up leaves the first scene on its own; the level is opened once it has.
 WaitForScene('MenuPage', 15)
 SetPref('SelectedLevel', 1)

@@ -2,6 +2,9 @@
 -- count up and pay the page-state balance "_TotalCoins" once, their Menu button leaves for "F_Menu";
 -- the resume offer counts down per frame, fails the run and its Retry starts over from checkpoint 0.
 Launch{fresh = true}
+-- A first run holds the first scene on the welcome page until its terms are accepted.
+WaitUntil(function() return IsClickable('Accept') end, 5, 'the welcome page')
+Click('Accept')
 WaitForScene('MenuPage', 15)
 SetPref('SelectedLevel', 1)
 SetPref('UnlockedLevels', 1)

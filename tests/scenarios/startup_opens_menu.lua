@@ -1,13 +1,33 @@
--- A fresh start: the first scene carries the persistent sound player, the configuration loader and
--- the ad orchestration, reads the bundled configuration, and opens the menu (scene number 1). On a
--- first run with no welcome page in the scene the menu waits for its menu ad at most 4 s; once the
--- terms are accepted, a later launch opens it as soon as the configuration or the menu ad is there.
+-- A fresh start: the first scene carries the persistent sound player and the persistent ad object
+-- (configuration loader, ad orchestration, welcome page, prompts), reads the bundled configuration
+-- and opens the menu (scene number 1). A first run holds the first scene on the welcome page until
+-- its terms are accepted: claiming the gift alone brings the page back. Then, and on every later
+-- launch, the menu opens as soon as the configuration or the menu ad is there (at most 4 s).
 Launch{fresh = true}
 CheckEq(SceneIndex(), 0)
 CheckNotNil(TryFindComponent('SoundsHandler'), 'the sound player is there from the first scene')
+local welcome = Find('/AdManager/PopUpCanvas/WelcomePage')
+Advance(0.5)  -- the panel drops in
+CheckEq(welcome.ActiveInHierarchy, true, 'a first run opens the welcome page')
+Advance(6)
+CheckEq(SceneIndex(), 0, 'the menu waits for the welcome page')
+Check(not Find('LoadingCanvas', true).Active, 'no loading overlay over the welcome page')
+
+Click('/AdManager/PopUpCanvas/WelcomePage/Panel/Claim')
+Advance(0.5)
+CheckEq(welcome.ActiveInHierarchy, true, 'claiming alone brings the page back')
+CheckEq(WhyNotClickable('/AdManager/PopUpCanvas/WelcomePage/Panel/Claim'), 'not interactable', 'the gift is claimed once')
+CheckNil(Pref('IsGotWelcomeGift'))
+Advance(5)
+CheckEq(SceneIndex(), 0)
+
+local accepted = GameTime()
+Click('/AdManager/PopUpCanvas/WelcomePage/Panel/Accept')
+CheckPref('IsGotWelcomeGift', 'true')
+CheckEq(welcome.ActiveInHierarchy, false)
 WaitForScene(SceneNames()[2], 6)
 CheckEq(SceneIndex(), 1, 'the menu is scene number 1')
-CheckGe(GameTime(), 4, 'a first run waited for the menu ad the whole 4 s')
+CheckLt(GameTime() - accepted, 1, 'the configuration arrived while the page showed: the menu opens at once')
 CheckNotNil(TryFindComponent('SoundsHandler'), 'the sound player survived the load')
 CheckEq(#FindAllComponents('SoundsHandler'), 1, 'and there is only one')
 CheckNotNil(TryFindComponent('XMLLoadHandler'), 'the configuration loader survived the load')

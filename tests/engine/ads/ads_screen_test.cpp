@@ -55,6 +55,29 @@ TEST(AdsLayout, ThePageKeepsItsPartsOnScreenAndApart) {
   }
 }
 
+TEST(AdsLayout, BannersReserveTheEdgeBandThatLeavesTheMostScreen) {
+  struct Case {
+    const char* what;
+    std::vector<PixelRect> banners;
+    int width, height;
+    ScreenInsets reserved;
+  };
+  const PixelRect top = BannerRect(AdSize::Banner(), AdPosition::Top, 1280, 720);
+  const Case cases[] = {
+      {"the standard banner: its height across the top", {top}, 1280, 720, {0, 100, 0, 0}},
+      {"the medium rectangle at 4:3: its width down the left", {BannerRect(AdSize::MediumRectangle(), AdPosition::TopLeft, 960, 720)}, 960, 720, {600, 0, 0, 0}},
+      {"the medium rectangle at 21:9", {BannerRect(AdSize::MediumRectangle(), AdPosition::TopLeft, 1680, 720)}, 1680, 720, {600, 0, 0, 0}},
+      {"a bottom banner", {BannerRect(AdSize::Banner(), AdPosition::Bottom, 1280, 720)}, 1280, 720, {0, 0, 0, 100}},
+      {"both at once", {top, BannerRect(AdSize::MediumRectangle(), AdPosition::TopLeft, 1280, 720)}, 1280, 720, {600, 100, 0, 0}},
+      {"a centred banner touches no edge", {BannerRect(AdSize::Banner(), AdPosition::Center, 1280, 720)}, 1280, 720, {}},
+      {"no banner", {}, 1280, 720, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReservedEdges(c.banners, c.width, c.height), c.reserved);
+  }
+}
+
 bool QuadIs(const OverlayQuad& q, const PixelRect& r) {
   return q.p[0] == Vec2{r.x, r.y} && q.p[2] == Vec2{r.x + r.w, r.y + r.h};
 }
@@ -116,7 +139,10 @@ TEST_F(AdsScreen, ThePageCoversEverythingElse) {
   for (std::size_t i = 0; i < quads.size(); ++i)
     if (QuadIs(quads[i], {0, 0, 1280, 720})) backdrop = i;
   ASSERT_LT(backdrop, quads.size());
-  EXPECT_TRUE(QuadIs(quads[backdrop - 3], BannerRect(AdSize::Banner(), AdPosition::Top, 1280, 720)));
+  std::size_t bannerAt = quads.size();
+  for (std::size_t i = quads.size(); i-- > 0;)
+    if (QuadIs(quads[i], BannerRect(AdSize::Banner(), AdPosition::Top, 1280, 720))) bannerAt = i;
+  EXPECT_LT(bannerAt, backdrop) << "the banner is drawn, under the page";
   EXPECT_TRUE(w.Ads().CoversPoint({5, 700}));
 }
 
@@ -162,6 +188,26 @@ TEST_F(AdsScreen, ABannerTakesTheClicksThatLandOnIt) {
   EXPECT_TRUE(w.Ads().TookPointerAction(w.Input().PointerActions().size() - 1));
   EXPECT_EQ(seen, (Names{"primary.banner.loaded", "primary.banner.opening", "primary.banner.left_application",
                          "primary.banner.closed"}));
+}
+
+TEST_F(AdsScreen, ABannersCloseControlHidesItUntilTheGameShowsItAgain) {
+  auto banner = w.Primary().NewBannerView("unit", AdSize::Banner(), AdPosition::Top);
+  Names seen;
+  Record(*banner, seen);
+  banner->LoadAd({});
+  w.Seconds(1);
+  const PixelRect rect = BannerRect(AdSize::Banner(), AdPosition::Top, 1280, 720);
+  const PixelRect close = BannerCloseRect(rect, AdDpScale(1280, 720));
+  ASSERT_TRUE(rect.Contains({close.x, close.y}));
+  ASSERT_TRUE(rect.Contains({close.x + close.w - 1, close.y + close.h - 1}));
+  w.Click({close.x + close.w / 2, close.y + close.h / 2});
+  EXPECT_TRUE(w.Ads().VisibleBanners().empty());
+  EXPECT_EQ(w.Screen().ReservedEdges(), ScreenInsets{}) << "a closed banner reserves nothing";
+  EXPECT_EQ(seen, Names{"primary.banner.loaded"}) << "closing is not a tap on the ad";
+  banner->Show();
+  w.Frames(1);
+  EXPECT_EQ(w.Ads().VisibleBanners().size(), 1u);
+  EXPECT_EQ(w.Screen().ReservedEdges(), (ScreenInsets{0, 100, 0, 0}));
 }
 
 }  // namespace

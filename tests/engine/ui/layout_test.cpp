@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_layout.h"
+#include "engine/ui/rect_transform.h"
 #include "ui_world.h"
 
 namespace kr {
@@ -77,6 +79,48 @@ TEST(RectTransform, ScreenPlacementFollowsTheWindowAndTheParent) {
   crt->ScreenCorners(q);
   EXPECT_NEAR(q[2].x, 960 + 450, 1e-3);
   EXPECT_NEAR(q[2].y, 540 + 150, 1e-3);
+}
+
+TEST(Canvas, KeepsClearOfReservedEdgesAndStillFitsItsMinimumSize) {
+  test::UiWorld w(1280, 720);
+  Object* canvas = w.MakeCanvas();
+  Object* title = w.Element("Title", canvas, {0, 0}, {600, 100});
+  auto* rt = title->GetComponent<RectTransform>();
+  rt->SetAnchorMin({0.5f, 1});
+  rt->SetAnchorMax({0.5f, 1});
+  rt->SetPivot({0.5f, 1});
+  Object* cover = w.MakeCanvas();
+  cover->GetComponent<Canvas>()->coverReservedEdges = true;
+  Object* backdrop = w.Element("Backdrop", cover, {0, 0}, {0, 0});
+  auto* brt = backdrop->GetComponent<RectTransform>();
+  brt->SetAnchorMin({0, 0});
+  brt->SetAnchorMax({1, 1});
+  struct Case {
+    const char* what;
+    ScreenInsets reserved;
+    float titleTop, titleCentreX;  // screen pixels, y up
+  } cases[] = {
+      {"nothing reserved: the title at the top edge", {}, 720, 640},
+      {"a 100 px band across the top: the title below it", {0, 100, 0, 0}, 620, 640},
+      {"a 600 px column on the left: the title centred in the rest", {600, 0, 0, 0}, 720, 940},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.screen->reservedEdges = [r = c.reserved](int, int) { return r; };
+    Vec2 q[4];
+    rt->ScreenCorners(q);
+    EXPECT_NEAR(q[1].y, c.titleTop, 1e-3);
+    EXPECT_NEAR((q[0].x + q[2].x) / 2, c.titleCentreX, 1e-3);
+    brt->ScreenCorners(q);
+    EXPECT_NEAR(q[0].x, 0, 1e-3) << "a covering canvas ignores the reserved edges";
+    EXPECT_NEAR(q[1].y, 720, 1e-3);
+  }
+  // 380 x 720 pixels left: scaled so that 1280 reference units still fit across.
+  w.screen->reservedEdges = [](int, int) { return ScreenInsets{900, 0, 0, 0}; };
+  Vec2 q[4];
+  rt->ScreenCorners(q);
+  EXPECT_NEAR(q[2].x - q[0].x, 600 * 380.0f / 1280, 1e-2);
+  EXPECT_NEAR(canvas->GetComponent<Canvas>()->Rect().w, 1280, 1e-2);
 }
 
 TEST(RectTransform, AnchoredPositionFollowsMovesMadeBySomethingElse) {

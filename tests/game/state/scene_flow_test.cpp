@@ -229,11 +229,12 @@ TEST(IntroScriptTest, TheCarDrivesInToZeroAndTakesOverThere) {
   EXPECT_TRUE(body->UseGravity());
 }
 
-TEST(StartupSceneTest, TheFirstSceneOpensTheMenuAtIndexOne) {
+TEST(FirstSceneTest, ALaterLaunchOpensTheMenuAtIndexOneWithinFourSeconds) {
   GameWorld w(true);
+  keys::IsGotWelcomeGift.Set(w.P(), true);
   ASSERT_TRUE(w.E().LoadSceneNow(w.E().Scenes().At(0)->name));
   EXPECT_EQ(w.E().Scenes().At(1)->name, "MenuPage");
-  // A first run without a welcome page or a menu-ad picture: the ad manager's 4 s cap.
+  // The terms were accepted before, and no menu-ad picture arrives: the ad manager's 4 s cap.
   w.Seconds(3.9);
   EXPECT_EQ(w.E().CurrentSceneIndex(), 0);
   w.Seconds(0.2);
