@@ -4,6 +4,9 @@
 -- the page-state coins; GARAGE goes to the showroom "F_Upgrade" through "LoadingScene".
 -- time-limit: 120
 Launch{fresh = true}
+-- A first run holds the first scene on the welcome page until its terms are accepted.
+WaitUntil(function() return IsClickable('Accept') end, 5, 'the welcome page')
+Click('Accept')
 WaitForScene(SceneNames()[2], 10)
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.

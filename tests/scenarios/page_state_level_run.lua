@@ -12,6 +12,9 @@ local function WaitState(state, seconds)
   WaitUntil(function() return Static.StaticVariables.mGameState == state end, seconds or 5, 'the state ' .. state)
 end
 
+-- A first run holds the first scene on the welcome page until its terms are accepted.
+WaitUntil(function() return IsClickable('Accept') end, 5, 'the welcome page')
+Click('Accept')
 WaitForScene(SceneNames()[2], 10)
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.

@@ -51,6 +51,8 @@ SetFrameRate(60)
 -- Seeded before a launch: a reminder and a cached file are there when the game starts again.
 ScheduleNotification{id = 7, delay = 3600, title = 'Come back', message = 'Your coins wait', data = 'Reward'}
 WriteDataFile('GameVideoFileName_0.mp4', 'not really a video')
+-- The first scene's reminder scheduler rebuilds the schedule at every start unless told not to.
+SetPref('Stopnotification', 1)
 Launch()
 local found = false
 for _, n in ipairs(ScheduledNotifications()) do
