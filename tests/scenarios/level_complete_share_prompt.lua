@@ -8,17 +8,20 @@ WaitUntil(function() return IsClickable('Accept') end, 5, 'the welcome page')
 Click('Accept')
 WaitForScene('MenuPage', 6)
 WaitUntil(function() return FindComponent('XMLLoadHandler').IsXmlDataLoaded end, 5, 'the common file to be read')
+-- The menu ad opens over the first menu; its close button grows in 2.5 s after it shows.
+WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
+Click('/PromoCanvas/MenuAdPage/Picture/Close')
 local ads = FindComponent('AdManager')
 CheckContains(ads.SharingPopInLevels, 4)
 
 SetPref('SelectedLevel', 4)
 SetPref('UnlockedLevels', 4)
 LoadScene('InGame4')
-AdvanceFrames(2)
+Advance(1)  -- the level start's banner is up
 FindComponent('GameManager'):LevelCompleteCall()
 WaitUntil(function() return IsClickable('/InGameUI/Pages/LevelComplete/Next') end, 5, 'the level-complete page')
-WaitUntil(function() return #Banners() == 1 end, 3, 'the banner to load and show')
-CheckEq(Banners()[1].width, 600, 'the level-complete page shows the medium rectangle')
+WaitUntil(function() return #Banners() == 1 and Banners()[1].width == 600 end, 3,
+          'the level-complete page to swap the banner for the medium rectangle')
 
 local prompt = Find('/AdManager/PopUpCanvas/SharePopUp')
 Click('/InGameUI/Pages/LevelComplete/Next')

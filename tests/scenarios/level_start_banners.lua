@@ -15,7 +15,9 @@ Launch{fresh = true}
 WaitUntil(function() return IsClickable('Accept') end, 5, 'the welcome page')
 Click('Accept')
 WaitForScene('MenuPage', 6)
-Advance(1)
+-- The menu ad opens over the first menu; its close button grows in 2.5 s after it shows.
+WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
+Click('/PromoCanvas/MenuAdPage/Picture/Close')
 Click('PlayButton')
 Advance(1.9)
 Click('GotItButton')
