@@ -13,6 +13,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
+#include "game/ads/ad_manager.h"
 #include "game/level/car_trigger.h"
 #include "game/level/front_trigger.h"
 #include "game/level/game_manager.h"
@@ -253,6 +254,37 @@ TEST_F(LevelSession, HomeStartsOverFromCheckpointZero) {
   w.Frames(1);
   EXPECT_EQ(w.E().CurrentSceneName(), "Loading");
   Loading::LevelToLoad = "InGame";
+}
+
+// The level controller's page events, as the ad manager of the first scene hears them: the level
+// start (its first-visit marker), and resume, retry and home each reporting the level-complete
+// event, whose interstitial (AdInPages slot 3 on by default) is then scheduled.
+TEST(LevelSessionAds, TheLevelControllerReportsItsPageEventsToTheAdManager) {
+  struct Case {
+    const char* what;
+    void (GameManager::*leave)();
+  } cases[] = {
+      {"resume", &GameManager::ResumeGame},
+      {"retry", &GameManager::RetryGame},
+      {"home", &GameManager::Home},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::GameWorld w{true};
+    kr::Engine& e = w.E();
+    keys::SelectedLevel.Set(w.P(), 3);
+    Object* adObject = e.CreateObject("AdManager");
+    adObject->SetSurvivesSceneLoad(true);
+    AdManager* ads = adObject->AddComponent<AdManager>();
+    GameManager* gm = e.CreateObject("GameManager")->AddComponent<GameManager>();
+    w.Frames(2);
+    EXPECT_EQ(w.P().GetInt("3_Start", 0), 1) << "the level start was reported for the stored level";
+    gm->PauseGame();
+    EXPECT_FALSE(ads->IsInvoking(&AdManager::ShowAd));
+    (gm->*c.leave)();
+    EXPECT_TRUE(ads->IsInvoking(&AdManager::ShowAd)) << "LC schedules the level-complete interstitial";
+    Loading::LevelToLoad = "InGame";
+  }
 }
 
 TEST_F(LevelSession, TheBlueprintHelpHoldsTheGame) {
