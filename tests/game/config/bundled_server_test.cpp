@@ -47,7 +47,7 @@ TEST(BundledServer, TheTemplateReadsEveryBundledFileWithoutAWarning) {
       everyPicture = std::all_of(x->Images.MgImgList.begin(), x->Images.MgImgList.end(), [](auto& t) { return t != nullptr; });
     };
     auto done = [&] {
-      return x->IsXmlDataLoaded && lists == 1 && x->Common.MiniGameAdsDownloadedIndexList.size() == 2 &&
+      return x->IsXmlDataLoaded && lists == 1 && x->Common.MiniGameAdsDownloadedIndexList.size() == 3 &&
              !x->Images.MenuAdTextures.empty() &&
              std::all_of(x->Images.MenuAdTextures.begin(), x->Images.MenuAdTextures.end(), [](auto& t) { return t != nullptr; });
     };
@@ -65,8 +65,9 @@ TEST(BundledServer, TheTemplateReadsEveryBundledFileWithoutAWarning) {
     // The bundled location answer is not India, so the per-app file's values are merged.
     EXPECT_EQ(x->Common.RotationAdsList, (std::vector<int>{2, 3}));
     EXPECT_EQ(x->Common.SecondaryGameID, "1000002");
-    EXPECT_EQ(x->Common.GameAdsVidoLinkList.size(), 1u);
-    EXPECT_TRUE(fs::exists(x->Common.GameAdsVidoLinkList[0].substr(7)));
+    // Three promoted games, each with a game ad and a mini video.
+    EXPECT_EQ(x->Common.GameAdsVidoLinkList.size(), 3u);
+    for (const std::string& video : x->Common.GameAdsVidoLinkList) EXPECT_TRUE(fs::exists(video.substr(7))) << video;
     EXPECT_EQ(x->MenuAds.MenuAdImgLink.size(), 3u);
     EXPECT_EQ(x->Images.MgImgList.size(), 3u);
     EXPECT_TRUE(everyPicture);
