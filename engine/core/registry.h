@@ -12,13 +12,17 @@
 // The registry is filled by static registrars before main() and only read afterwards.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <tuple>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -61,7 +65,12 @@ using NoArgMethod = void (Component::*)();
 
 struct OpInfo {
   std::string name;
+  // The argument of a one-argument operation; None for none and for several (see args).
   ArgKind arg = ArgKind::None;
+  // Every argument in order (empty for none). An operation of two or more arguments takes its
+  // arguments as one list Value; scene files wire only operations of at most one.
+  std::vector<ArgKind> args;
+  std::vector<std::type_index> argEnums;  // the enum type of each enum-valued argument, else void
   bool hasResult = false;
   NoArgMethod noArg = nullptr;  // set for operations without argument or result (scheduled calls)
   std::function<bool(Component&, const Value& arg, Value& result, std::string& error)> call;
@@ -107,6 +116,12 @@ template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using type = T; };
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using type = T; };
+// A fixed-size array reads as a list and takes only a list of its own length.
+template <class T> struct IsArray : std::false_type {};
+template <class T, std::size_t N> struct IsArray<std::array<T, N>> : std::true_type {
+  using type = T;
+  static constexpr std::size_t size = N;
+};
 
 template <class M>
 constexpr FieldKind KindOf() {
@@ -123,7 +138,7 @@ constexpr FieldKind KindOf() {
   else if constexpr (std::is_same_v<M, EventList>) return FieldKind::Event;
   else if constexpr (std::is_same_v<M, Ref<Object>>) return FieldKind::ObjectRef;
   else if constexpr (IsRef<M>::value) return FieldKind::ComponentRef;
-  else if constexpr (IsVector<M>::value) return FieldKind::List;
+  else if constexpr (IsVector<M>::value || IsArray<M>::value) return FieldKind::List;
   else static_assert(sizeof(M) == 0, "unsupported field type");
 }
 
@@ -131,12 +146,14 @@ template <class M>
 std::type_index RefTypeOf() {
   if constexpr (IsRef<M>::value && !std::is_same_v<M, Ref<Object>>) return typeid(typename IsRef<M>::type);
   else if constexpr (IsVector<M>::value) return RefTypeOf<typename IsVector<M>::type>();
+  else if constexpr (IsArray<M>::value) return RefTypeOf<typename IsArray<M>::type>();
   else return typeid(void);
 }
 template <class M>
 std::type_index EnumTypeOf() {
   if constexpr (std::is_enum_v<M>) return typeid(M);
   else if constexpr (IsVector<M>::value) return EnumTypeOf<typename IsVector<M>::type>();
+  else if constexpr (IsArray<M>::value) return EnumTypeOf<typename IsArray<M>::type>();
   else return typeid(void);
 }
 
@@ -163,7 +180,7 @@ Value ToValue(const M& m) {
   }
   else if constexpr (std::is_same_v<M, Ref<Object>>) return Value(m);
   else if constexpr (IsRef<M>::value) return Value(Ref<Component>(m.Get()));
-  else if constexpr (IsVector<M>::value) {
+  else if constexpr (IsVector<M>::value || IsArray<M>::value) {
     ValueList l;
     l.reserve(m.size());
     for (const auto& e : m) l.push_back(ToValue(e));
@@ -215,6 +232,18 @@ bool FromValue(const Value& v, M& out, std::string& err) {
     }
     out = std::move(tmp);
     return true;
+  } else if constexpr (IsArray<M>::value) {
+    if (!v.Is<ValueList>()) { err = std::string("expected a list, got ") + v.KindName(); return false; }
+    const auto& l = v.As<ValueList>();
+    if (l.size() != IsArray<M>::size) {
+      err = "expected a list of " + std::to_string(IsArray<M>::size) + " values, got " + std::to_string(l.size());
+      return false;
+    }
+    M tmp{};
+    for (std::size_t i = 0; i < l.size(); ++i)
+      if (!FromValue(l[i], tmp[i], err)) { err = "element " + std::to_string(i) + ": " + err; return false; }
+    out = tmp;
+    return true;
   } else {
     if constexpr (std::is_same_v<M, Vec3> || std::is_same_v<M, Vec2> || std::is_same_v<M, Quat> ||
                   std::is_same_v<M, Color> || std::is_same_v<M, std::string> || std::is_same_v<M, AssetRef>) {
@@ -225,6 +254,21 @@ bool FromValue(const Value& v, M& out, std::string& err) {
       static_assert(sizeof(M) == 0, "unsupported field type");
     }
   }
+}
+
+// Hands an operation's outcome back: nothing, a timed routine started on the component (operations
+// that are routines run as the game starts them), or a result value.
+template <class R, class Call>
+void Deliver(Component& c, Value& result, Call&& call) {
+  if constexpr (std::is_void_v<R>) call();
+  else if constexpr (std::is_same_v<R, Routine>) c.StartRoutine(call());
+  else result = ToValue(call());
+}
+template <class R> constexpr bool HasResult() { return !std::is_void_v<R> && !std::is_same_v<R, Routine>; }
+template <class A> std::type_index ArgEnumOf() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_enum_v<D>) return typeid(D);
+  else return typeid(void);
 }
 
 template <class A> constexpr ArgKind ArgKindOf() {
@@ -242,7 +286,8 @@ bool ArgFrom(const Value& v, std::remove_cvref_t<A>& out, std::string& err) {
   using D = std::remove_cvref_t<A>;
   if constexpr (std::is_same_v<D, Object*>) {
     out = ObjectFrom(v);
-    if (!out && !v.IsNull()) { err = "expected an object"; return false; }
+    // A null reference (a script's nil) is no object, not a wrong kind.
+    if (!out && !v.IsNull() && !v.Is<Ref<Object>>()) { err = "expected an object"; return false; }
     return true;
   } else if constexpr (std::is_integral_v<D> && !std::is_same_v<D, bool>) {
     double d;
@@ -328,11 +373,10 @@ class TypeBuilder {
     OpInfo o;
     o.name = name;
     o.arg = ArgKind::None;
-    o.hasResult = !std::is_void_v<R>;
+    o.hasResult = detail::HasResult<R>();
     if constexpr (std::is_void_v<R>) o.noArg = static_cast<NoArgMethod>(fn);
     o.call = [fn](Component& c, const Value&, Value& result, std::string&) {
-      if constexpr (std::is_void_v<R>) (static_cast<T&>(c).*fn)();
-      else result = detail::ToValue((static_cast<T&>(c).*fn)());
+      detail::Deliver<R>(c, result, [&] { return (static_cast<T&>(c).*fn)(); });
       return true;
     };
     t_.ops.push_back(std::move(o));
@@ -345,10 +389,9 @@ class TypeBuilder {
     OpInfo o;
     o.name = name;
     o.arg = ArgKind::None;
-    o.hasResult = !std::is_void_v<R>;
+    o.hasResult = detail::HasResult<R>();
     o.call = [fn](Component& c, const Value&, Value& result, std::string&) {
-      if constexpr (std::is_void_v<R>) (static_cast<const T&>(c).*fn)();
-      else result = detail::ToValue((static_cast<const T&>(c).*fn)());
+      detail::Deliver<R>(c, result, [&] { return (static_cast<const T&>(c).*fn)(); });
       return true;
     };
     t_.ops.push_back(std::move(o));
@@ -360,16 +403,56 @@ class TypeBuilder {
     OpInfo o;
     o.name = name;
     o.arg = detail::ArgKindOf<A>();
-    o.hasResult = !std::is_void_v<R>;
+    o.args = {o.arg};
+    o.argEnums = {detail::ArgEnumOf<A>()};
+    o.hasResult = detail::HasResult<R>();
     o.call = [fn](Component& c, const Value& arg, Value& result, std::string& err) {
       std::remove_cvref_t<A> a{};
       if (!detail::ArgFrom<A>(arg, a, err)) return false;
-      if constexpr (std::is_void_v<R>) (static_cast<T&>(c).*fn)(a);
-      else result = detail::ToValue((static_cast<T&>(c).*fn)(a));
+      detail::Deliver<R>(c, result, [&] { return (static_cast<T&>(c).*fn)(a); });
       return true;
     };
     t_.ops.push_back(std::move(o));
     return *this;
+  }
+
+  // An operation of two or more arguments; callers pass them as one list.
+  template <class R, class A1, class A2, class... More>
+  TypeBuilder& Op(const std::string& name, R (T::*fn)(A1, A2, More...)) {
+    OpInfo o;
+    o.name = name;
+    o.args = {detail::ArgKindOf<A1>(), detail::ArgKindOf<A2>(), detail::ArgKindOf<More>()...};
+    o.argEnums = {detail::ArgEnumOf<A1>(), detail::ArgEnumOf<A2>(), detail::ArgEnumOf<More>()...};
+    o.hasResult = detail::HasResult<R>();
+    o.call = [fn](Component& c, const Value& arg, Value& result, std::string& err) {
+      return CallWithList<R, A1, A2, More...>(c, fn, arg, result, err, std::index_sequence_for<A1, A2, More...>{});
+    };
+    t_.ops.push_back(std::move(o));
+    return *this;
+  }
+
+  template <class R, class... As, class Fn, std::size_t... I>
+  static bool CallWithList(Component& c, Fn fn, const Value& arg, Value& result, std::string& err,
+                           std::index_sequence<I...>) {
+    constexpr std::size_t n = sizeof...(As);
+    if (!arg.Is<ValueList>() || arg.As<ValueList>().size() != n) {
+      err = "expected " + std::to_string(n) + " arguments";
+      return false;
+    }
+    const auto& l = arg.As<ValueList>();
+    std::tuple<std::remove_cvref_t<As>...> vals{};
+    bool ok = true;
+    (
+        [&] {
+          if (ok && !detail::ArgFrom<As>(l[I], std::get<I>(vals), err)) {
+            err = "argument " + std::to_string(I + 1) + ": " + err;
+            ok = false;
+          }
+        }(),
+        ...);
+    if (!ok) return false;
+    detail::Deliver<R>(c, result, [&] { return (static_cast<T&>(c).*fn)(std::get<I>(vals)...); });
+    return true;
   }
 
   // Inherit the fields and operations of a registered base class.

@@ -372,7 +372,30 @@ int CallOp(lua_State* L) {
   Value arg, result;
   std::string err;
   ValueSpec spec;
-  if (SpecOf(op->arg, spec)) {
+  auto specFor = [&](std::size_t i, ValueSpec& out) {
+    if (!SpecOf(op->args[i], out)) return false;
+    if (i < op->argEnums.size() && op->argEnums[i] != typeid(void)) {
+      out.kind = FieldKind::Enum;
+      out.enumType = op->argEnums[i];
+    }
+    return true;
+  };
+  if (op->args.size() > 1) {
+    // Several arguments travel as one list.
+    int given = lua_gettop(L) - 1;
+    if (given != int(op->args.size()))
+      S(L).Broken(L, t->name + "." + op->name + " takes " + std::to_string(op->args.size()) + " arguments, got " +
+                         std::to_string(given));
+    ValueList list;
+    for (std::size_t i = 0; i < op->args.size(); ++i) {
+      Value v;
+      specFor(i, spec);
+      if (!ReadValue(L, int(i) + 2, spec, S(L).GetEngine(), v, err))
+        S(L).Broken(L, t->name + "." + op->name + " argument " + std::to_string(i + 1) + ": " + err);
+      list.push_back(std::move(v));
+    }
+    arg = Value(std::move(list));
+  } else if (!op->args.empty() && specFor(0, spec)) {
     if (lua_gettop(L) < 2)
       S(L).Broken(L, t->name + "." + op->name + " takes an argument (" + ArgKindName(op->arg) + ")");
     if (!ReadValue(L, 2, spec, S(L).GetEngine(), arg, err)) S(L).Broken(L, t->name + "." + op->name + ": " + err);

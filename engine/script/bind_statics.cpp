@@ -41,7 +41,7 @@ int GroupIndex(lua_State* L) {
     Value v;
     std::string thrown;
     try {
-      v = a->get();
+      v = a->get(ScriptSession::From(L).GetEngine());
     } catch (const std::exception& e) {
       thrown = e.what();
     }
@@ -68,7 +68,7 @@ int GroupNewIndex(lua_State* L) {
   Value v;
   std::string err;
   if (!ReadValue(L, 3, spec, s.GetEngine(), v, err)) s.Broken(L, "static " + name + ": " + err);
-  if (!a->set(v, err)) s.Broken(L, "static " + name + ": " + err);
+  if (!a->set(s.GetEngine(), v, err)) s.Broken(L, "static " + name + ": " + err);
   return 0;
 }
 

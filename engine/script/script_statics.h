@@ -14,7 +14,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/registry.h"
@@ -22,11 +24,14 @@
 
 namespace kr {
 
+class Engine;
+
 struct StaticAccessor {
   std::string name;  // "Class.field"; dots group names in scripts
-  std::function<Value()> get;
+  // The running engine is given for state kept in its services (the preference store).
+  std::function<Value(Engine&)> get;
   // Returns false with `error` set when the value does not fit. Null for read-only state.
-  std::function<bool(const Value&, std::string& error)> set;
+  std::function<bool(Engine&, const Value&, std::string& error)> set;
   // Gives the state its start value again (a launch). Null when it has none.
   std::function<void()> reset;
   std::type_index enumType = typeid(void);  // an enum-valued int: scripts see its names
@@ -52,9 +57,29 @@ class ScriptStatics {
     a.name = name;
     a.kind = detail::KindOf<T>();
     a.enumType = detail::EnumTypeOf<T>();
-    a.get = [var] { return detail::ToValue(*var); };
-    a.set = [var](const Value& v, std::string& err) { return detail::FromValue(v, *var, err); };
+    a.get = [var](Engine&) { return detail::ToValue(*var); };
+    a.set = [var](Engine&, const Value& v, std::string& err) { return detail::FromValue(v, *var, err); };
     a.reset = [var, start = *var] { *var = start; };
+    return a;
+  }
+
+  // An accessor for state the game reads and writes through functions of the engine, such as a
+  // static property on the preference store: `get(Engine&) -> V`, `set(Engine&, V)`. It has no
+  // start value of its own (what it reads survives launches as the store does).
+  template <class G, class S>
+  static StaticAccessor Property(const std::string& name, G get, S set) {
+    using V = std::remove_cvref_t<decltype(get(std::declval<Engine&>()))>;
+    StaticAccessor a;
+    a.name = name;
+    a.kind = detail::KindOf<V>();
+    a.enumType = detail::EnumTypeOf<V>();
+    a.get = [get](Engine& e) { return detail::ToValue(get(e)); };
+    a.set = [set](Engine& e, const Value& v, std::string& err) {
+      V value{};
+      if (!detail::FromValue(v, value, err)) return false;
+      set(e, value);
+      return true;
+    };
     return a;
   }
 
@@ -72,3 +97,8 @@ struct ScriptStaticRegistrar {
 #define KR_SCRIPT_STATIC(NAME, VAR)                                                       \
   static const ::kr::ScriptStaticRegistrar KR_CAT(kr_script_static_, __LINE__)(          \
       ::kr::ScriptStatics::Variable(NAME, &(VAR)))
+// A static property read and written through the engine: KR_SCRIPT_STATIC_PROPERTY("C.name",
+// [](kr::Engine& e) { ... }, [](kr::Engine& e, int v) { ... }).
+#define KR_SCRIPT_STATIC_PROPERTY(NAME, GET, SET)                                          \
+  static const ::kr::ScriptStaticRegistrar KR_CAT(kr_script_static_, __LINE__)(          \
+      ::kr::ScriptStatics::Property(NAME, GET, SET))

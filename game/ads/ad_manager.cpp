@@ -1,5 +1,7 @@
 #include "game/ads/ad_manager.h"
 
+#include "engine/script/script_statics.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -492,6 +494,7 @@ void AdManager::HideLCMoreGames() {
 void AdManager::GoToPush() { GetEngine().LoadScene("PushController"); }
 
 KR_REGISTER_COMPONENT(AdManager) {
+  t.Op("RunActions", &AdManager::RunActions);
   t.Field("Loading", &AdManager::Loading);
   t.Field("Game_Category", &AdManager::Game_Category);
   t.Field("Game_Resolution", &AdManager::Game_Resolution);
@@ -555,5 +558,8 @@ KR_REGISTER_COMPONENT(AdManager) {
   t.Op("GoToPush", &AdManager::GoToPush);
   AdManager::RegisterRewardOps(t);
 }
+
+// Scripts reach the live instance as Static.AdManager.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("AdManager.instance", AdManager::instance);
 
 }  // namespace kickramp

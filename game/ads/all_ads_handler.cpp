@@ -1,5 +1,7 @@
 #include "game/ads/all_ads_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include <filesystem>
 #include <sstream>
 #include <system_error>
@@ -384,5 +386,8 @@ KR_REGISTER_COMPONENT(AllAdsHandler) {
   t.Op("ShowPrimaryRewardedVideo", &AllAdsHandler::ShowPrimaryRewardedVideo);
   t.Op("ShowSecondaryRewardedVideoAd", &AllAdsHandler::ShowSecondaryRewardedVideoAd);
 }
+
+// Scripts reach the live instance as Static.AllAdsHandler.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("AllAdsHandler.instance", AllAdsHandler::instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/ads/banner_ad.h"
 
+#include "engine/script/script_statics.h"
+
 #include "engine/ads/ads_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
@@ -75,5 +77,8 @@ KR_REGISTER_COMPONENT(bannerAd) {
   t.Op("showMediumBanner", &bannerAd::showMediumBanner);
   t.Op("HideBanner", &bannerAd::HideBanner);
 }
+
+// Scripts reach the live instance as Static.bannerAd.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("bannerAd.instance", bannerAd::instance);
 
 }  // namespace kickramp

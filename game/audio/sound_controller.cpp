@@ -1,5 +1,7 @@
 #include "game/audio/sound_controller.h"
 
+#include "engine/script/script_statics.h"
+
 #include "engine/audio/audio_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
@@ -28,5 +30,8 @@ KR_REGISTER_COMPONENT(SoundController) {
   t.Field("Explosion", &SoundController::Explosion);
   t.Field("DinoRoar", &SoundController::DinoRoar);
 }
+
+// Scripts reach the live instance as Static.SoundController.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("SoundController.instance", SoundController::instance);
 
 }  // namespace kickramp

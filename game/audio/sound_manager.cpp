@@ -1,5 +1,7 @@
 #include "game/audio/sound_manager.h"
 
+#include "engine/script/script_statics.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -58,5 +60,8 @@ KR_REGISTER_COMPONENT(SoundManager) {
   t.Op("PlaySound", &SoundManager::PlaySound);
   t.Op("StopMusic", &SoundManager::StopMusic);
 }
+
+// Scripts reach the live instance as Static.SoundManager._instance; a relaunch clears it.
+KR_SCRIPT_STATIC("SoundManager._instance", SoundManager::_instance);
 
 }  // namespace kickramp

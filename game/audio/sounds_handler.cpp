@@ -1,5 +1,7 @@
 #include "game/audio/sounds_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include <algorithm>
 #include <string>
 
@@ -129,6 +131,8 @@ void SoundsHandler::PlayArrowHit() {
 
 KR_REGISTER_COMPONENT(SoundsHandler) {
   t.Field("_BGSoundsource", &SoundsHandler::_BGSoundsource);
+  t.Property("BGVolume", &SoundsHandler::GetBGVolume, &SoundsHandler::SetBGVolume);
+  t.Property("mState", &SoundsHandler::GetState, &SoundsHandler::SetState);
   t.Field("_EffectsSoundssource", &SoundsHandler::_EffectsSoundssource);
   t.Field("_BGSounds", &SoundsHandler::_BGSounds);
   t.Field("_ButtonSound", &SoundsHandler::_ButtonSound);
@@ -152,5 +156,8 @@ KR_REGISTER_COMPONENT(SoundsHandler) {
   t.Op("PlayArrowRelease", &SoundsHandler::PlayArrowRelease);
   t.Op("PlayLevelFailResume", &SoundsHandler::PlayLevelFailResume);
 }
+
+// Scripts reach the live instance as Static.SoundsHandler.Instance; a relaunch clears it.
+KR_SCRIPT_STATIC("SoundsHandler.Instance", SoundsHandler::Instance);
 
 }  // namespace kickramp

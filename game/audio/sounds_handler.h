@@ -80,6 +80,9 @@ class SoundsHandler : public kr::Component {
   // The music level the next fade aims at, and the music kind now selected.
   float GetBGVolume() const { return BGVolume; }
   eBGSoundSource GetState() const { return mState; }
+  // For scripts that set up a state to check (registered as BGVolume and mState).
+  void SetBGVolume(float volume) { BGVolume = volume; }
+  void SetState(eBGSoundSource state) { mState = state; }
 
  private:
   int SoundStatus() const;

@@ -1,5 +1,7 @@
 #include "game/camera/cam_for_ts.h"
 
+#include "engine/script/script_statics.h"
+
 #include <string>
 
 #include "engine/core/engine.h"
@@ -50,5 +52,8 @@ void CamForTS::OnFrame() {
   o.SetPosition(kr::Lerp(o.Position(), view->Position() + kViewpointShift, t));
   o.SetRotation(kr::Quat::Slerp(o.Rotation(), view->Rotation(), t));
 }
+
+// Scripts reach the live instance as Static.CamForTS.Instance; a relaunch clears it.
+KR_SCRIPT_STATIC("CamForTS.Instance", CamForTS::Instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/camera/camera_rotation_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -88,5 +90,8 @@ void CameraRotationHandler::OnFrame() {
     o.SetLocalPosition(kr::Lerp(p, targetPos, kr::Clamp01(dt * f_PosLerpSpeed)));
   }
 }
+
+// Scripts reach the live instance as Static.CameraRotationHandler.Instance; a relaunch clears it.
+KR_SCRIPT_STATIC("CameraRotationHandler.Instance", CameraRotationHandler::Instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/camera/camera_smooth_follow.h"
 
+#include "engine/script/script_statics.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -18,6 +20,7 @@ static const kr::EnumRegistrar<CameraSmoothFollow::eCameraMode> kCameraModeNames
 
 KR_REGISTER_COMPONENT(CameraSmoothFollow) {
   t.Field("mMode", &CameraSmoothFollow::mMode);
+  t.Op("ChangeModeOfCamera", &CameraSmoothFollow::ChangeModeOfCamera);
   t.Field("target", &CameraSmoothFollow::target);
   t.Field("smooth", &CameraSmoothFollow::smooth);
   t.Field("distance", &CameraSmoothFollow::distance);
@@ -128,5 +131,8 @@ void CameraSmoothFollow::PlaceHighChase(kr::Object& cam, const kr::Object& tgt, 
   cam.SetPosition(kr::Lerp(cam.Position(), wanted, kr::Clamp01(dt * updateSpeed)));
   cam.LookAt(tp);
 }
+
+// Scripts reach the live instance as Static.CameraSmoothFollow._instance; a relaunch clears it.
+KR_SCRIPT_STATIC("CameraSmoothFollow._instance", CameraSmoothFollow::_instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/config/xml_load_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -266,5 +268,8 @@ KR_REGISTER_COMPONENT(XMLLoadHandler) {
   t.Op("IsFoundInList", &XMLLoadHandler::IsFoundInList);
   t.Op("IsFoundMGLink", &XMLLoadHandler::IsFoundMGLink);
 }
+
+// Scripts reach the live instance as Static.XMLLoadHandler.Instance; a relaunch clears it.
+KR_SCRIPT_STATIC("XMLLoadHandler.Instance", XMLLoadHandler::Instance);
 
 }  // namespace kickramp

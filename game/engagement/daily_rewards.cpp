@@ -1,5 +1,7 @@
 #include "game/engagement/daily_rewards.h"
 
+#include "engine/script/script_statics.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -29,5 +31,8 @@ void dailyrewards::loadscene() {
   Loading::LevelToLoad = "MenuPage";
   GetEngine().LoadScene("Loading");
 }
+
+// Scripts reach the live instance as Static.dailyrewards.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("dailyrewards.instance", dailyrewards::instance);
 
 }  // namespace kickramp

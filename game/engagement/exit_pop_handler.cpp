@@ -1,5 +1,7 @@
 #include "game/engagement/exit_pop_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -58,5 +60,8 @@ void ExitPopHandler::YesClick() {
   host->CallActivity("moveTaskToBack", kr::Value(true));
   host->CallActivity("finish");
 }
+
+// Scripts reach the live instance as Static.ExitPopHandler.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("ExitPopHandler.instance", ExitPopHandler::instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/engagement/notification_reward_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -41,5 +43,8 @@ void NotificationRewardHandler::ClaimBtnClick() {
 }
 
 void NotificationRewardHandler::ContinueBtnClick() { GetObject().SetActive(false); }
+
+// Scripts reach the live instance as Static.NotificationRewardHandler.Instance; a relaunch clears it.
+KR_SCRIPT_STATIC("NotificationRewardHandler.Instance", NotificationRewardHandler::Instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/engagement/notifynow.h"
 
+#include "engine/script/script_statics.h"
+
 #include <limits>
 
 #include "engine/core/engine.h"
@@ -81,5 +83,8 @@ void Notifynow::SetNotifications(std::string NotificationType) {
 void Notifynow::OpenRewardPage() {
   if (NotificationRewardHandler::Instance) NotificationRewardHandler::Instance->Open();
 }
+
+// Scripts reach the live instance as Static.Notifynow.Instance; a relaunch clears it.
+KR_SCRIPT_STATIC("Notifynow.Instance", Notifynow::Instance);
 
 }  // namespace kickramp

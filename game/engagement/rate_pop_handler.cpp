@@ -1,5 +1,7 @@
 #include "game/engagement/rate_pop_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include <string>
 
 #include "engine/core/engine.h"
@@ -100,5 +102,8 @@ void RatePopHandler::Close() {
   if (AdManager* ads = AdManager::instance.Get()) ads->RatePopupCheckDone();
   GetObject().SetActive(false);
 }
+
+// Scripts reach the live instance as Static.RatePopHandler.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("RatePopHandler.instance", RatePopHandler::instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/engagement/review_manager_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -13,5 +15,8 @@ void ReviewManagerHandler::OpenReivew() {
   Log().Info("Review Manager Handler OpenReview");
   if (auto* host = GetEngine().GetService<kr::Host>()) host->RequestStoreReview();
 }
+
+// Scripts reach the live instance as Static.ReviewManagerHandler.Instance; a relaunch clears it.
+KR_SCRIPT_STATIC("ReviewManagerHandler.Instance", ReviewManagerHandler::Instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/engagement/share_pop_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include <string>
 
 #include "engine/core/engine.h"
@@ -60,5 +62,8 @@ void SharePopHandler::ShareClick() {
 }
 
 void SharePopHandler::Close() { GetObject().SetActive(false); }
+
+// Scripts reach the live instance as Static.SharePopHandler.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("SharePopHandler.instance", SharePopHandler::instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/engagement/social_btns_controller.h"
 
+#include "engine/script/script_statics.h"
+
 #include <string>
 
 #include "engine/core/engine.h"
@@ -113,5 +115,8 @@ void SocialBtnsController::FacebookBtnClick() { Follow(0, FBRewardCoins); }
 void SocialBtnsController::YoutubeBtnClick() { Follow(1, YoutubeRewardCoins); }
 void SocialBtnsController::TwitterBtnClick() { Follow(2, TwitterRewardCoins); }
 void SocialBtnsController::InstagramBtnClick() { Follow(3, InstagramRewardCoins); }
+
+// Scripts reach the live instance as Static.SocialBtnsController.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("SocialBtnsController.instance", SocialBtnsController::instance);
 
 }  // namespace kickramp

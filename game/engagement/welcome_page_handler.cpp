@@ -1,5 +1,7 @@
 #include "game/engagement/welcome_page_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -82,5 +84,8 @@ void WelcomePageHandler::Termsbuttonclicked() {
 void WelcomePageHandler::Privacypolicyclicked() {
   if (AdManager* ads = AdManager::instance.Get()) ads->Privacypolicybuttonfunction();
 }
+
+// Scripts reach the live instance as Static.WelcomePageHandler.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("WelcomePageHandler.instance", WelcomePageHandler::instance);
 
 }  // namespace kickramp

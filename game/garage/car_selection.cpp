@@ -1,5 +1,7 @@
 #include "game/garage/car_selection.h"
 
+#include "engine/script/script_statics.h"
+
 #include <algorithm>
 #include <string>
 
@@ -108,5 +110,8 @@ KR_REGISTER_COMPONENT(CarSelection) {
   t.Op("BuyCar", &CarSelection::BuyCar);
   t.Op("GotoLevel", &CarSelection::GotoLevel);
 }
+
+// Scripts reach the live instance as Static.CarSelection.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("CarSelection.instance", CarSelection::instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/garage/upgrade_manager.h"
 
+#include "engine/script/script_statics.h"
+
 #include <algorithm>
 
 #include "engine/core/engine.h"
@@ -335,5 +337,8 @@ KR_REGISTER_COMPONENT(UpgradeManager) {
   t.Op("Set_Details", &UpgradeManager::Set_Details);
   t.Op("activemaincam", &UpgradeManager::activemaincam);
 }
+
+// Scripts reach the live instance as Static.UpgradeManager._instance; a relaunch clears it.
+KR_SCRIPT_STATIC("UpgradeManager._instance", UpgradeManager::_instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/garage/vehicle_selection.h"
 
+#include "engine/script/script_statics.h"
+
 #include <algorithm>
 #include <string>
 
@@ -147,5 +149,8 @@ KR_REGISTER_COMPONENT(VehicleSelection) {
   t.Op("GotoLevel", &VehicleSelection::GotoLevel);
   t.Op("CurrentIndex", &VehicleSelection::CurrentIndex);
 }
+
+// Scripts reach the live instance as Static.VehicleSelection._instance; a relaunch clears it.
+KR_SCRIPT_STATIC("VehicleSelection._instance", VehicleSelection::_instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/level/game_manager.h"
 
+#include "engine/script/script_statics.h"
+
 #include <sstream>
 
 #include "engine/audio/audio_source.h"
@@ -214,5 +216,8 @@ KR_REGISTER_COMPONENT(GameManager) {
   t.Op("IsReviewShowing", &GameManager::IsReviewShowing);
   t.Op("CanHit", &GameManager::CanHit);
 }
+
+// Scripts reach the live instance as Static.GameManager._instance; a relaunch clears it.
+KR_SCRIPT_STATIC("GameManager._instance", GameManager::_instance);
 
 }  // namespace kickramp

@@ -23,4 +23,7 @@ KR_REGISTER_COMPONENT(LevelManager) {
 
 KR_SCRIPT_STATIC("LevelManager.currentCheckPoint", LevelManager::currentCheckPoint);
 
+// Scripts reach the live instance as Static.LevelManager._instance; a relaunch clears it.
+KR_SCRIPT_STATIC("LevelManager._instance", LevelManager::_instance);
+
 }  // namespace kickramp

@@ -44,4 +44,7 @@ KR_REGISTER_COMPONENT(Loading) {
 
 KR_SCRIPT_STATIC("Loading.LevelToLoad", Loading::LevelToLoad);
 
+// Scripts reach the live instance as Static.Loading.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("Loading.instance", Loading::instance);
+
 }  // namespace kickramp

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "engine/script/script_statics.h"
+#include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 
 namespace kickramp {
@@ -46,5 +47,19 @@ KR_SCRIPT_STATIC("StaticVariables.isShowLevelsPage", StaticVariables::isShowLeve
 KR_SCRIPT_STATIC("StaticVariables._WatchVideoShop", StaticVariables::_WatchVideoShop);
 KR_SCRIPT_STATIC("StaticVariables.sv_iprefControls", StaticVariables::sv_iprefControls);
 KR_SCRIPT_STATIC("StaticVariables.str_SoundStatus", StaticVariables::str_SoundStatus);
+KR_SCRIPT_STATIC("StaticVariables._BuyCost", StaticVariables::_BuyCost);
+KR_SCRIPT_STATIC("StaticVariables._VideoCount", StaticVariables::_VideoCount);
+// The properties on the preference store, read and written as the game does.
+KR_SCRIPT_STATIC_PROPERTY("StaticVariables.iTotalCoins", [](kr::Engine& e) { return StaticVariables::iTotalCoins(PlayerPrefs(e)); },
+                          [](kr::Engine& e, int v) { StaticVariables::iTotalCoins(PlayerPrefs(e), v); });
+KR_SCRIPT_STATIC_PROPERTY("StaticVariables.iUnlockLevels", [](kr::Engine& e) { return StaticVariables::iUnlockLevels(PlayerPrefs(e)); },
+                          [](kr::Engine& e, int v) { StaticVariables::iUnlockLevels(PlayerPrefs(e), v); });
+KR_SCRIPT_STATIC_PROPERTY("StaticVariables.iCurrentLevel", [](kr::Engine& e) { return StaticVariables::iCurrentLevel(PlayerPrefs(e)); },
+                          [](kr::Engine& e, int v) { StaticVariables::iCurrentLevel(PlayerPrefs(e), v); });
+KR_SCRIPT_STATIC_PROPERTY("StaticVariables.iSoundStatus", [](kr::Engine& e) { return StaticVariables::iSoundStatus(PlayerPrefs(e)); },
+                          [](kr::Engine& e, int v) { StaticVariables::iSoundStatus(PlayerPrefs(e), v); });
+KR_SCRIPT_STATIC_PROPERTY("StaticVariables.strUnlockedVehicles",
+                          [](kr::Engine& e) { return StaticVariables::strUnlockedVehicles(PlayerPrefs(e)); },
+                          [](kr::Engine& e, const std::string& v) { StaticVariables::strUnlockedVehicles(PlayerPrefs(e), v); });
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/vehicle/in_game_car_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include <string>
 
 #include "engine/core/engine.h"
@@ -55,5 +57,8 @@ void InGameCarHandler::ResetCar() {
     body->SetAngularVelocity({});
   }
 }
+
+// Scripts reach the live instance as Static.InGameCarHandler.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("InGameCarHandler.instance", InGameCarHandler::instance);
 
 }  // namespace kickramp

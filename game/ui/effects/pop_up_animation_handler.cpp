@@ -13,6 +13,8 @@ KR_REGISTER_COMPONENT(PopUpAnimationHandler) {
   t.Field("canvas_BG", &PopUpAnimationHandler::canvas_BG);
   t.Field("obj_ScalingButtons", &PopUpAnimationHandler::obj_ScalingButtons);
   t.Op("UpdateBGCanvas", &PopUpAnimationHandler::UpdateBGCanvas);
+  t.Op("EntryAnimation", &PopUpAnimationHandler::EntryAnimation);
+  t.Op("ExitAnimation", &PopUpAnimationHandler::ExitAnimation);
 }
 
 kr::Routine PopUpAnimationHandler::EntryAnimation(eGameState mst, float delay) {

@@ -1,5 +1,7 @@
 #include "game/ui/ingame/in_game_ui_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -706,5 +708,8 @@ void InGameUIHandler::SetPlusButtonState(bool Visibility) {
   if (kr::Object* parent = plus->Parent())
     if (auto* anim = parent->GetComponent<ButtonClickAnimation>()) anim->SetEnabled(Visibility);
 }
+
+// Scripts reach the live instance as Static.InGameUIHandler.Instance; a relaunch clears it.
+KR_SCRIPT_STATIC("InGameUIHandler.Instance", InGameUIHandler::Instance);
 
 }  // namespace kickramp

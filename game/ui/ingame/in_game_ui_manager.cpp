@@ -1,5 +1,7 @@
 #include "game/ui/ingame/in_game_ui_manager.h"
 
+#include "engine/script/script_statics.h"
+
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -185,5 +187,8 @@ void InGameUiManager::HideCoins() {
   ShowPage(kLuckyCoinsPage, false);
   SetPageAnimation(kLuckyCoinsPage, false);
 }
+
+// Scripts reach the live instance as Static.InGameUiManager._instance; a relaunch clears it.
+KR_SCRIPT_STATIC("InGameUiManager._instance", InGameUiManager::_instance);
 
 }  // namespace kickramp

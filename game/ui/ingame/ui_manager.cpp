@@ -1,5 +1,7 @@
 #include "game/ui/ingame/ui_manager.h"
 
+#include "engine/script/script_statics.h"
+
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 
@@ -65,5 +67,8 @@ void UIManager::ShowSettings() {
 void UIManager::ShowPause() { Show(Pause, true); }
 void UIManager::ShowComplete() { Show(LevelComplete, true); }
 void UIManager::ShowFail() { Show(LevelFail, true); }
+
+// Scripts reach the live instance as Static.UIManager.obj; a relaunch clears it.
+KR_SCRIPT_STATIC("UIManager.obj", UIManager::obj);
 
 }  // namespace kickramp

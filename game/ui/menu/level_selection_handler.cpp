@@ -1,5 +1,7 @@
 #include "game/ui/menu/level_selection_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include <algorithm>
 #include <string>
 
@@ -83,5 +85,8 @@ KR_REGISTER_COMPONENT(LevelSelectionHandler) {
   t.Op("Set_ScrollOnPosition", &LevelSelectionHandler::Set_ScrollOnPosition);
   t.Op("SelectLevel", &LevelSelectionHandler::SelectLevel);
 }
+
+// Scripts reach the live instance as Static.LevelSelectionHandler._instance; a relaunch clears it.
+KR_SCRIPT_STATIC("LevelSelectionHandler._instance", LevelSelectionHandler::_instance);
 
 }  // namespace kickramp

@@ -1,5 +1,7 @@
 #include "game/ui/menu/menu_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/host/host.h"
@@ -117,5 +119,8 @@ KR_REGISTER_COMPONENT(MenuHandler) {
   t.Op("CheckSignInState", &MenuHandler::CheckSignInState);
   t.Op("SetSocialButtonVisibility", &MenuHandler::SetSocialButtonVisibility);
 }
+
+// Scripts reach the live instance as Static.MenuHandler._instance; a relaunch clears it.
+KR_SCRIPT_STATIC("MenuHandler._instance", MenuHandler::_instance);
 
 }  // namespace kickramp

@@ -153,4 +153,7 @@ KR_REGISTER_COMPONENT(MenuManager) {
 KR_SCRIPT_STATIC("MenuManager.fromLevelComplete", MenuManager::fromLevelComplete);
 KR_SCRIPT_STATIC("MenuManager.DefaultMenu", MenuManager::DefaultMenu);
 
+// Scripts reach the live instance as Static.MenuManager.instance; a relaunch clears it.
+KR_SCRIPT_STATIC("MenuManager.instance", MenuManager::instance);
+
 }  // namespace kickramp

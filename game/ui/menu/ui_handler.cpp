@@ -1,5 +1,7 @@
 #include "game/ui/menu/ui_handler.h"
 
+#include "engine/script/script_statics.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -339,6 +341,25 @@ KR_REGISTER_COMPONENT(UIHandler) {
   t.Field("spr_SignOut", &UIHandler::spr_SignOut);
   t.Field("_langSelec", &UIHandler::_langSelec);
   t.Op("OnButtonClick", &UIHandler::OnButtonClick);
+  // The page routines: a call starts the routine on the menu, as the button dispatch does.
+  t.Op("ShowMenuPage", &UIHandler::ShowMenuPage);
+  t.Op("CloseMenuPage", &UIHandler::CloseMenuPage);
+  t.Op("ShowModesPage", &UIHandler::ShowModesPage);
+  t.Op("CloseModesPage", &UIHandler::CloseModesPage);
+  t.Op("ShowLevelsPage", &UIHandler::ShowLevelsPage);
+  t.Op("CloseLevelsPage", &UIHandler::CloseLevelsPage);
+  t.Op("ShowSettingsPage", &UIHandler::ShowSettingsPage);
+  t.Op("CloseSettingsPage", &UIHandler::CloseSettingsPage);
+  t.Op("ShowShopPage", &UIHandler::ShowShopPage);
+  t.Op("CloseShopPage", &UIHandler::CloseShopPage);
+  t.Op("ShowDailyBonusPage", &UIHandler::ShowDailyBonusPage);
+  t.Op("CloseDailyBonusPage", &UIHandler::CloseDailyBonusPage);
+  t.Op("ShowFreeCashPage", &UIHandler::ShowFreeCashPage);
+  t.Op("CloseFreeCashPage", &UIHandler::CloseFreeCashPage);
+  t.Op("ShowRate1Page", &UIHandler::ShowRate1Page);
+  t.Op("CloseRate1Page", &UIHandler::CloseRate1Page);
+  t.Op("ShowRate2Page", &UIHandler::ShowRate2Page);
+  t.Op("CloseRate2Page", &UIHandler::CloseRate2Page);
   t.Op("SetPlusButtonState", &UIHandler::SetPlusButtonState);
   t.Op("checkForSoundButtons", &UIHandler::checkForSoundButtons);
   t.Op("UpdateLevelDetails", &UIHandler::UpdateLevelDetails);
@@ -351,5 +372,8 @@ KR_REGISTER_COMPONENT(UIHandler) {
   t.Op("OnSignedOutResponse", &UIHandler::OnSignedOutResponse);
   t.Op("OnLangchange", &UIHandler::OnLangchange);
 }
+
+// Scripts reach the live instance as Static.UIHandler.Instance; a relaunch clears it.
+KR_SCRIPT_STATIC("UIHandler.Instance", UIHandler::Instance);
 
 }  // namespace kickramp
