@@ -1,6 +1,9 @@
 -- The documented names reach scripts: page routines, operations of two arguments, static properties
 -- on the preference store, static arrays and the scene singletons.
-WaitForScene(SceneNames()[2], 15)
+WaitUntil(function() return SceneName() == 'MenuPage' or (TryFind('Accept') ~= nil and IsClickable('Accept')) end, 15,
+          'the menu or the welcome page')
+if SceneName() ~= 'MenuPage' then Click('Accept') end
+WaitForScene('MenuPage', 10)
 LoadScene('F_Menu')
 Advance(1)
 local ui = Static.UIHandler.Instance
