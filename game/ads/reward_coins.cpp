@@ -12,9 +12,10 @@ namespace kickramp {
 
 namespace {
 
-// The scenes of path A: its loading scene, its menus, its showroom and its game scenes.
-constexpr std::array<std::string_view, 7> kPageStateScenes{"LoadingScene", "MenuScene", "F_Menu", "F_Upgrade",
-                                                            "F_Game_New", "Levels", "Game"};
+// The scenes of path A: its loading scene, its menus (the garage among them), its showroom and its
+// game scenes.
+constexpr std::array<std::string_view, 8> kPageStateScenes{"LoadingScene", "MenuScene", "F_Menu", "Garage",
+                                                            "F_Upgrade",    "F_Game_New", "Levels", "Game"};
 
 }  // namespace
 
