@@ -13,6 +13,7 @@ struct AppOptions {
   double seconds = -1;          // --seconds S: stop after S real seconds of frames; -1 unbounded
   std::string settingsFile;     // --settings FILE
   std::string dataDir;          // --data-dir DIR
+  std::string content;          // --content PATH: the content folder or archive (.zip) to run from
   std::string screenshot;       // --screenshot FILE: render offscreen and write a PNG at the end
   std::string script;           // --script FILE.lua: run an automation script, exit with its result
   double scriptTimeLimit = 600; // --time-limit S: a script running longer (real seconds of frames) fails

@@ -37,7 +37,7 @@ bool InstallServices(Engine& engine, const AppOptions& options) {
   // Reads the window's events once the renderer has opened it; scripts inject into the same queue.
   engine.AddService(std::make_unique<InputService>(engine));
   // --- net (BeginFrame: delivers finished requests) ---
-  engine.AddService(std::make_unique<Net>(engine.GetSettings(), engine.Log()));
+  engine.AddService(std::make_unique<Net>(engine.GetSettings(), engine.Log()))->Client().SetContent(&engine.Content());
   // --- physics (PhysicsStep) ---
   // The world steps after every OnPhysicsStep (physics.substeps splits each 0.02 s step, default 2).
   // Vehicles read the keyboard and gamepad through the input service: Up/W or the stick forward is

@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
   cli.add_option("--seconds", opt.seconds, "Stop after S seconds of frames");
   cli.add_option("--settings", opt.settingsFile, "Settings file (TOML)");
   cli.add_option("--data-dir", opt.dataDir, "Folder for the preference store and downloads");
+  cli.add_option("--content", opt.content, "Run from this content folder or content archive (.zip)");
   cli.add_option("--screenshot", opt.screenshot, "Render offscreen and write a PNG at the end of the run");
   cli.add_option("--script", opt.script, "Run an automation script (Lua) and exit with its result");
   cli.add_option("--time-limit", opt.scriptTimeLimit, "Longest a script may run, in seconds of frames");
@@ -128,6 +129,10 @@ int main(int argc, char** argv) {
     std::cerr << "settings: " << err << "\n";
     return 2;
   }
+
+  // The command line over the setting over $KICKRAMP_CONTENT and the built-in folder.
+  if (!opt.content.empty()) paths.content = opt.content;
+  else if (std::string archive = settings.GetString("content.archive", ""); !archive.empty()) paths.content = archive;
 
   kr::LogLevel level;
   if (!kr::ParseLogLevel(opt.logLevel, level)) {

@@ -9,7 +9,7 @@ PKGS=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   liblua5.4-dev libtomlplusplus-dev libcli11-dev nlohmann-json3-dev libstb-dev
   libcpp-httplib-dev libssl-dev libnotify-dev libtinygltf-dev libmeshoptimizer-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libzip-dev
   fonts-dejavu-core xvfb xauth xdg-utils
 )
 SUDO=""

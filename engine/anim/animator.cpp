@@ -12,7 +12,9 @@ bool Animator::EnsureLoaded() {
   if (load_failed_ || controller.Empty()) return false;
   std::string error;
   AnimatorController c;
-  if (!LoadAnimatorController(GetEngine().GetPaths().Content(controller.path), controller.path, c, error)) {
+  std::string text;
+  if (!GetEngine().Content().Read(controller.path, text, error) ||
+      !ParseAnimatorController(text, controller.path, c, error)) {
     Log().Error("Animator on " + GetObject().Path() + ": " + error);
     load_failed_ = true;
     return false;

@@ -30,9 +30,9 @@ class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual const char* Name() const = 0;
-  // Decodes `file` (an absolute path; `contentPath` names it in messages). Null with `error`
-  // naming the file and the reason.
-  virtual std::unique_ptr<AudioClipData> Load(const std::string& file, const std::string& contentPath,
+  // Decodes a sound file's bytes (`contentPath` names it in messages). Null with `error` naming
+  // the file and the reason.
+  virtual std::unique_ptr<AudioClipData> Load(const std::string& bytes, const std::string& contentPath,
                                               double& lengthSeconds, std::string& error) = 0;
   // 0 when the voice cannot start (no free channel); the caller logs.
   virtual VoiceId Start(const VoiceRequest& request) = 0;

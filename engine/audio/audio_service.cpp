@@ -27,13 +27,15 @@ AudioClipPtr AudioService::LoadClip(const std::string& contentPath) {
   if (contentPath.empty()) return nullptr;
   auto it = clips_.find(contentPath);
   if (it != clips_.end()) return it->second;
-  std::string file = engine_.GetPaths().Content(contentPath), error;
+  std::string bytes, error;
   AudioClipPtr clip;
-  if (!std::filesystem::exists(file)) {
-    engine_.Log().Error("audio: " + contentPath + ": no such sound file in " + engine_.GetPaths().content);
+  if (!engine_.Content().Exists(contentPath)) {
+    engine_.Log().Error("audio: " + contentPath + ": no such sound file in " + engine_.Content().Root());
+  } else if (!engine_.Content().Read(contentPath, bytes, error)) {
+    engine_.Log().Error("audio: " + error);
   } else {
     double length = 0;
-    auto data = backend_->Load(file, contentPath, length, error);
+    auto data = backend_->Load(bytes, contentPath, length, error);
     if (data) clip = std::make_shared<AudioClip>(contentPath, length, std::move(data));
     else engine_.Log().Error("audio: " + error);
   }

@@ -82,7 +82,12 @@ bool ReadClipInfo(const std::string& file, ClipInfo& out, std::string& error) {
     error = "cannot open the file";
     return false;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ParseClipInfo(bytes, out, error);
+}
+
+bool ParseClipInfo(const std::string& text, ClipInfo& out, std::string& error) {
+  std::vector<unsigned char> bytes(text.begin(), text.end());
   out = {};
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "RIFF", 4) == 0) return ReadWav(bytes, out, error);
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return ReadOgg(bytes, out, error);

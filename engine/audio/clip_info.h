@@ -15,5 +15,7 @@ struct ClipInfo {
 
 // False with `error` saying what is wrong (the caller adds the file name).
 bool ReadClipInfo(const std::string& file, ClipInfo& out, std::string& error);
+// The same from the file's bytes.
+bool ParseClipInfo(const std::string& bytes, ClipInfo& out, std::string& error);
 
 }  // namespace kr

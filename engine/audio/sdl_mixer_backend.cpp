@@ -32,9 +32,10 @@ class SdlMixerBackend : public AudioBackend {
 
   const char* Name() const override { return "sdl_mixer"; }
 
-  std::unique_ptr<AudioClipData> Load(const std::string& file, const std::string& contentPath, double& lengthSeconds,
+  std::unique_ptr<AudioClipData> Load(const std::string& bytes, const std::string& contentPath, double& lengthSeconds,
                                       std::string& error) override {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    // The mixer decodes into its own buffer, so the bytes need not outlive the call.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) {
       error = contentPath + ": " + Mix_GetError();
       return nullptr;

@@ -10,10 +10,10 @@ namespace {
 struct SilentClip : AudioClipData {};
 }  // namespace
 
-std::unique_ptr<AudioClipData> SilentAudioBackend::Load(const std::string& file, const std::string& contentPath,
+std::unique_ptr<AudioClipData> SilentAudioBackend::Load(const std::string& bytes, const std::string& contentPath,
                                                         double& lengthSeconds, std::string& error) {
   ClipInfo info;
-  if (!ReadClipInfo(file, info, error)) {
+  if (!ParseClipInfo(bytes, info, error)) {
     error = contentPath + ": " + error;
     return nullptr;
   }

@@ -28,7 +28,7 @@ class SilentAudioBackend : public AudioBackend {
   static constexpr std::size_t kMaxRecords = 4096;  // oldest records are dropped beyond this
 
   const char* Name() const override { return "silent"; }
-  std::unique_ptr<AudioClipData> Load(const std::string& file, const std::string& contentPath, double& lengthSeconds,
+  std::unique_ptr<AudioClipData> Load(const std::string& bytes, const std::string& contentPath, double& lengthSeconds,
                                       std::string& error) override;
   VoiceId Start(const VoiceRequest& request) override;
   void Stop(VoiceId voice) override;

@@ -7,6 +7,8 @@
 
 namespace kr {
 
+constexpr const char* kSceneListFile = "scenes/scenes.json";  // content path
+
 std::string SceneFileError::Describe() const {
   std::string s = file;
   if (!objectPath.empty()) s += ": object " + objectPath;
@@ -24,8 +26,16 @@ Engine::Engine(Paths paths, Settings settings) : paths_(std::move(paths)), setti
   settings_.SetLogger(&log_);
   log_.SetFrameSource(&time_.frameCount);
   std::string err;
-  std::string list = paths_.Content("scenes/scenes.json");
-  if (std::filesystem::exists(list) && !scenes_.Load(list, err)) log_.Error(err);
+  content_ = ContentFiles::Open(paths_.content, err);
+  if (!content_) {
+    // Every read then fails with a message naming the missing content.
+    log_.Error("content: " + err);
+    content_ = ContentFiles::Folder(paths_.content);
+  }
+  std::string text;
+  if (content_->Exists(kSceneListFile) &&
+      !(content_->Read(kSceneListFile, text, err) && scenes_.Parse(text, paths_.Content(kSceneListFile), err)))
+    log_.Error(err);
 }
 
 Engine::~Engine() {
@@ -843,24 +853,16 @@ bool Engine::CheckSceneFile(const std::string& contentPath, std::vector<SceneFil
 
 std::vector<SceneFileError> Engine::CheckContent() {
   std::vector<SceneFileError> errors;
-  std::string list = paths_.Content("scenes/scenes.json");
+  const std::string list = paths_.Content(kSceneListFile);
   SceneList l;
-  std::string err;
-  if (!l.Load(list, err)) {
+  std::string err, text;
+  if (!content_->Read(kSceneListFile, text, err) || !l.Parse(text, list, err)) {
     errors.push_back({list, "", "", err});
     return errors;
   }
   for (auto& e : l.Entries()) CheckSceneFile(e.file, errors);
-  std::error_code ec;
-  std::string tdir = paths_.Content("templates");
-  if (std::filesystem::is_directory(tdir, ec)) {
-    std::vector<std::string> files;
-    for (auto& f : std::filesystem::recursive_directory_iterator(tdir, ec))
-      if (f.is_regular_file() && f.path().extension() == ".json")
-        files.push_back(std::filesystem::relative(f.path(), paths_.content).generic_string());
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) CheckSceneFile(f, errors);
-  }
+  for (auto& f : content_->List("templates"))
+    if (f.size() > 5 && f.compare(f.size() - 5, 5, ".json") == 0) CheckSceneFile(f, errors);
   return errors;
 }
 

@@ -28,6 +28,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
+#include "engine/core/content_files.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -59,6 +60,9 @@ class Engine {
   Clock& GetClock() { return clock_; }
   Settings& GetSettings() { return settings_; }
   const Paths& GetPaths() const { return paths_; }
+  // The shipped content (the folder or archive named by paths.content); every content read goes
+  // through it.
+  const ContentFiles& Content() const { return *content_; }
   const TypeRegistry& Types() const { return TypeRegistry::Global(); }
 
   // --- time ---
@@ -214,6 +218,7 @@ class Engine {
 
   Paths paths_;
   Settings settings_;
+  std::unique_ptr<ContentFiles> content_;
   Logger log_;
   Clock clock_;
   std::unique_ptr<TemplateCache> template_cache_;  // parsed template files, by content path

@@ -15,9 +15,13 @@ bool SceneList::Load(const std::string& path, std::string& error) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  return Parse(ss.str(), path, error);
+}
+
+bool SceneList::Parse(const std::string& text, const std::string& path, std::string& error) {
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(ss.str(), nullptr, true, true);
+    j = nlohmann::json::parse(text, nullptr, true, true);
   } catch (const nlohmann::json::parse_error& e) {
     error = path + ": not valid JSON: " + e.what();
     return false;

@@ -22,6 +22,8 @@ class SceneList {
  public:
   // Reads the list; false with `error` naming the file and the entry when it is malformed.
   bool Load(const std::string& path, std::string& error);
+  // The same from the list's text; `name` names it in errors.
+  bool Parse(const std::string& text, const std::string& name, std::string& error);
   void Add(SceneEntry e) { entries_.push_back(std::move(e)); }
   int IndexOf(const std::string& name) const;  // -1 when unknown
   const SceneEntry* At(int index) const;

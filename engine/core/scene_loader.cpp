@@ -18,16 +18,14 @@ namespace {
 const std::unordered_set<std::string> kObjectKeys = {"name",  "tag",      "layer",    "active",     "survives", "position",
                                                      "rotation", "scale", "components", "children", "template", "overrides"};
 
-bool ReadJsonFile(const std::string& path, json& out, std::string& err) {
-  std::ifstream in(path);
-  if (!in) {
+bool ReadJsonFile(const ContentFiles& content, const std::string& path, json& out, std::string& err) {
+  std::string text;
+  if (!content.Read(path, text, err)) {
     err = "cannot open file";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
   try {
-    out = json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
+    out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const json::parse_error& e) {
     err = std::string("not valid JSON: ") + e.what();
     return false;
@@ -109,7 +107,7 @@ struct SceneBuild::Impl {
     auto it = cache.find(path);
     if (it != cache.end()) return &it->second;
     json j;
-    if (!ReadJsonFile(e.GetPaths().Content(path), j, err)) { err = "template " + path + ": " + err; return nullptr; }
+    if (!ReadJsonFile(e.Content(), path, j, err)) { err = "template " + path + ": " + err; return nullptr; }
     if (!j.is_object() || !j.contains("object") || !j["object"].is_object()) {
       err = "template " + path + ": expected { \"object\": { ... } }";
       return nullptr;
@@ -225,8 +223,7 @@ struct SceneBuild::Impl {
     std::string err;
     // An absolute path is a scene file outside the content folder (a script's fixture); what it
     // names inside (templates, assets) is still content.
-    const std::string where = !file.empty() && file[0] == '/' ? file : e.GetPaths().Content(file);
-    if (!ReadJsonFile(where, j, err)) { Error("", "", err); return; }
+    if (!ReadJsonFile(e.Content(), file, j, err)) { Error("", "", err); return; }
     json objects = json::array();
     if (isTemplate) {
       if (!j.is_object() || !j.contains("object")) { Error("", "", "a template file needs { \"object\": { ... } }"); return; }
@@ -339,7 +336,7 @@ struct SceneBuild::Impl {
       case FieldKind::Asset: {
         if (!j.is_string()) { err = "expected a content path, got " + Describe(j); return false; }
         std::string p = j.get<std::string>();
-        if (!p.empty() && !std::filesystem::exists(e.GetPaths().Content(p))) {
+        if (!p.empty() && !e.Content().Exists(p)) {
           err = "asset \"" + p + "\" does not exist";
           return false;
         }

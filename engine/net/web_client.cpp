@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/content_files.h"
 #include "engine/core/log.h"
 #include "engine/net/image_decode.h"
 #include "engine/net/web_request_state.h"
@@ -35,6 +36,28 @@ std::string Seconds(double s) {
 }
 
 long Millis(double seconds) { return long(std::lround(std::max(0.001, seconds) * 1000.0)); }
+
+// "file:///a/b%20c" -> "/a/b c"; empty when the URL names another host.
+std::string FileUrlPath(const std::string& url) {
+  std::string rest = url.substr(url.find(':') + 1);
+  if (rest.rfind("//", 0) != 0) return {};
+  rest = rest.substr(2);
+  if (rest.rfind("localhost/", 0) == 0) rest = rest.substr(9);
+  if (rest.empty() || rest[0] != '/') return {};
+  std::string out;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
+      out += char(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else if (rest[i] == '?' || rest[i] == '#') {
+      break;
+    } else {
+      out += rest[i];
+    }
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -92,6 +115,8 @@ struct WebClient::Impl {
   CURLM* multi = nullptr;
   std::vector<std::unique_ptr<Transfer>> active;
   std::vector<std::shared_ptr<WebRequestState>> refused;  // fail at the next pump
+  std::vector<std::shared_ptr<WebRequestState>> served;   // read from the content, delivered at the next pump
+  const ContentFiles* content = nullptr;
 
   Impl(Logger& l, WebLimits lim) : log(l), limits(lim) {}
 
@@ -102,6 +127,9 @@ struct WebClient::Impl {
     log.Info(s.error);
   }
   void Finish(Transfer& t, CURLcode rc);
+  // A file URL inside a content archive: the body comes from the archive; `error` holds why not.
+  void Deliver(WebRequestState& s);
+  void WriteDownload(WebRequestState& s, std::string& reason);
 };
 
 WebClient::WebClient(Logger& log, WebLimits limits) : impl_(std::make_unique<Impl>(log, limits)) {
@@ -157,6 +185,22 @@ WebRequest WebClient::Impl::Start(const std::string& url, WebRequestKind kind, c
   const std::string scheme = SchemeOf(url);
   if (scheme != "http" && scheme != "https" && scheme != "file")
     return refuse("only http, https and file URLs are fetched");
+
+  if (scheme == "file" && content && std::string_view(content->Kind()) == "archive") {
+    const std::string path = FileUrlPath(url);
+    if (!path.empty() && content->Holds(path)) {
+      if (kind == WebRequestKind::File && dest.empty()) return refuse("no destination file");
+      std::string error;
+      if (!content->Read(path, s->body, error)) return refuse(error);
+      if (s->body.size() > limits.maxBodyBytes) {
+        std::string().swap(s->body);
+        return refuse("body exceeds the limit of " + std::to_string(limits.maxBodyBytes) + " bytes");
+      }
+      s->received = s->body.size();
+      served.push_back(s);
+      return WebRequest(s);
+    }
+  }
 
   auto t = std::make_unique<Transfer>();
   t->state = s;
@@ -252,6 +296,42 @@ void WebClient::Impl::Finish(Transfer& t, CURLcode rc) {
   }
 }
 
+void WebClient::Impl::WriteDownload(WebRequestState& s, std::string& reason) {
+  const std::string temp = s.filePath + ".part";
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    reason = "cannot create " + temp + ": " + std::strerror(errno);
+    return;
+  }
+  const bool written = std::fwrite(s.body.data(), 1, s.body.size(), f) == s.body.size();
+  if (std::fclose(f) != 0 || !written) {
+    reason = "cannot write " + temp + ": " + std::strerror(errno);
+  } else if (std::rename(temp.c_str(), s.filePath.c_str()) != 0) {
+    reason = "cannot move " + temp + " to " + s.filePath + ": " + std::strerror(errno);
+  }
+  if (!reason.empty()) ::unlink(temp.c_str());
+  std::string().swap(s.body);
+}
+
+void WebClient::Impl::Deliver(WebRequestState& s) {
+  std::string reason;
+  if (s.kind == WebRequestKind::Image) {
+    auto tex = std::make_shared<Texture>();
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(s.body.data()), s.body.size());
+    if (DecodeImage(bytes, *tex, reason)) {
+      tex->name = s.url;
+      s.image = std::move(tex);
+      std::string().swap(s.body);
+    }
+  } else if (s.kind == WebRequestKind::File) {
+    WriteDownload(s, reason);
+  }
+  if (reason.empty()) s.status = WebRequestStatus::Succeeded;
+  else Fail(s, reason);
+}
+
+void WebClient::SetContent(const ContentFiles* content) { impl_->content = content; }
+
 void WebClient::Pump() {
   Impl& m = *impl_;
   std::vector<std::shared_ptr<WebRequestState>> delivered;
@@ -266,6 +346,16 @@ void WebClient::Pump() {
     delivered.push_back(s);
   }
   m.refused.clear();
+  for (auto& s : m.served) {
+    if (s->cancelRequested) {
+      s->status = WebRequestStatus::Cancelled;
+      s->error = "GET " + s->url + ": cancelled";
+    } else {
+      m.Deliver(*s);
+    }
+    delivered.push_back(s);
+  }
+  m.served.clear();
 
   auto retire = [&](Transfer* t) {
     curl_multi_remove_handle(m.multi, t->easy);
@@ -310,11 +400,13 @@ void WebClient::Pump() {
 }
 
 void WebClient::Wait(int timeoutMs) {
-  if (impl_->active.empty() || !impl_->refused.empty()) return;
+  if (impl_->active.empty() || !impl_->refused.empty() || !impl_->served.empty()) return;
   curl_multi_poll(impl_->multi, nullptr, 0, timeoutMs, nullptr);
 }
 
-std::size_t WebClient::Pending() const { return impl_->active.size() + impl_->refused.size(); }
+std::size_t WebClient::Pending() const {
+  return impl_->active.size() + impl_->refused.size() + impl_->served.size();
+}
 
 void WebClient::SetLimits(const WebLimits& limits) { impl_->limits = limits; }
 const WebLimits& WebClient::Limits() const { return impl_->limits; }

@@ -18,6 +18,7 @@
 
 namespace kr {
 
+class ContentFiles;
 class Logger;
 
 struct WebLimits {
@@ -54,6 +55,10 @@ class WebClient {
   void Wait(int timeoutMs);
   // Requests started and not yet delivered.
   std::size_t Pending() const;
+
+  // File URLs inside the content root are read through `content` (a content archive is no folder
+  // curl could read); null for plain file URLs only. `content` must outlive the client.
+  void SetContent(const ContentFiles* content);
 
   // Applies to requests started afterwards.
   void SetLimits(const WebLimits& limits);

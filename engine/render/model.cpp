@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/content_files.h"
 #include "engine/render/bounds.h"
 
 namespace kr {
@@ -208,6 +209,16 @@ const ModelPart* Model::Find(std::string_view name) const {
 }
 
 bool LoadModel(const std::string& file, Model& out, std::string& error) {
+  std::string bytes;
+  if (!ReadDiskFile(file, bytes, error)) {
+    out = Model{};
+    error = file + ": not a readable glTF binary model (cannot open the file)";
+    return false;
+  }
+  return LoadModelFromBytes(bytes, file, out, error);
+}
+
+bool LoadModelFromBytes(const std::string& bytes, const std::string& file, Model& out, std::string& error) {
   out = Model{};
   tinygltf::TinyGLTF reader;
   // Textures are content PNGs named by materials, never images embedded in a model.
@@ -216,7 +227,8 @@ bool LoadModel(const std::string& file, Model& out, std::string& error) {
       nullptr);
   tinygltf::Model gltf;
   std::string err, warn;
-  if (!reader.LoadBinaryFromFile(&gltf, &err, &warn, file)) {
+  if (!reader.LoadBinaryFromMemory(&gltf, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   unsigned(bytes.size()))) {
     error = file + ": not a readable glTF binary model" + (err.empty() ? std::string() : " (" + err + ")");
     return false;
   }

@@ -32,5 +32,7 @@ constexpr int kModelLodCount = 3;
 // Reads the .glb at `file` (a file-system path). False with `error` naming the file and what is
 // wrong (unreadable, not glTF, a mesh without positions, no mesh at all).
 bool LoadModel(const std::string& file, Model& out, std::string& error);
+// The same from the file's bytes (content read through the content files); `name` names it.
+bool LoadModelFromBytes(const std::string& bytes, const std::string& name, Model& out, std::string& error);
 
 }  // namespace kr

@@ -420,7 +420,7 @@ const Model* Renderer::Impl::ModelFile(const std::string& path, const MeshRender
   if (path.empty()) {
     engine->Log().Error("MeshRenderer.model on " + who.GetObject().Path() + ": no model file is set; drawing nothing");
     m = nullptr;
-  } else if (!LoadModel(engine->GetPaths().Content(path), *m, err)) {
+  } else if (std::string bytes; !engine->Content().Read(path, bytes, err) || !LoadModelFromBytes(bytes, path, *m, err)) {
     engine->Log().Error("MeshRenderer.model on " + who.GetObject().Path() + ": " + err + "; drawing nothing");
     m = nullptr;
   }
@@ -501,7 +501,7 @@ TexturePtr Renderer::Impl::ContentTexture(const std::string& path, const std::st
   t->name = path;
   t->repeat = repeat;
   std::string err;
-  if (!LoadImageFile(engine->GetPaths().Content(path), *t, err)) {
+  if (std::string bytes; !engine->Content().Read(path, bytes, err) || !DecodeImage(bytes.data(), bytes.size(), path, *t, err)) {
     engine->Log().Error(who + ": " + err + "; drawing without the texture");
     t = nullptr;
   }

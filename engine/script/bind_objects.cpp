@@ -137,7 +137,7 @@ int Instantiate(lua_State* L) {
   ScriptSession& s = S(L);
   std::string path = luaL_checkstring(L, 1);
   Engine& e = s.GetEngine();
-  if (!std::filesystem::exists(e.GetPaths().Content(path))) {
+  if (!e.Content().Exists(path)) {
     std::string beside = s.ScriptDir() + "/" + path;
     if (!std::filesystem::exists(beside)) s.Broken(L, "Instantiate: no template " + path + " in the content or beside the script");
     path = std::filesystem::absolute(beside).string();

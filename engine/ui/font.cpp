@@ -27,9 +27,13 @@ std::shared_ptr<Font> Font::Load(const std::string& file, std::string& error) {
     error = file + ": cannot open the font file";
     return nullptr;
   }
+  return FromBytes(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), file, error);
+}
+
+std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& file, std::string& error) {
   std::shared_ptr<Font> f(new Font());
   f->impl_->file = file;
-  f->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  f->impl_->data.assign(bytes.begin(), bytes.end());
   const unsigned char* d = f->impl_->data.data();
   int offset = f->impl_->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
   if (offset < 0 || !stbtt_InitFont(&f->impl_->info, d, offset)) {

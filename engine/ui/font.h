@@ -20,6 +20,8 @@ class Font {
  public:
   // Null with `error` naming the file and the reason.
   static std::shared_ptr<Font> Load(const std::string& file, std::string& error);
+  // The same from a font file's bytes; `name` names it in messages and File().
+  static std::shared_ptr<Font> FromBytes(std::string bytes, const std::string& name, std::string& error);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

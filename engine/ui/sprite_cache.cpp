@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/content_files.h"
 #include "engine/core/log.h"
 
 namespace kr {
@@ -16,12 +17,16 @@ namespace kr {
 TexturePtr SpriteCache::Load(const std::string& contentPath) {
   auto it = files_.find(contentPath);
   if (it != files_.end()) return it->second;
-  std::string file = content_ + "/" + contentPath;
+  std::string bytes, error;
   int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+  unsigned char* px = nullptr;
+  if (!content_.Read(contentPath, bytes, error))
+    error = "cannot be read";
+  else if (!(px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4)))
+    error = stbi_failure_reason() ? stbi_failure_reason() : "cannot be read";
   TexturePtr t;
   if (!px) {
-    log_.Error("ui: sprite " + contentPath + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot be read"));
+    log_.Error("ui: sprite " + contentPath + ": " + error);
   } else {
     t = std::make_shared<Texture>();
     t->SetPixels(w, h, std::vector<std::uint8_t>(px, px + std::size_t(w) * std::size_t(h) * 4));

@@ -12,13 +12,14 @@
 
 namespace kr {
 
+class ContentFiles;
 class Logger;
 
 enum class SpriteShape { RoundedRectangle, Ellipse };
 
 class SpriteCache {
  public:
-  SpriteCache(std::string contentDir, Logger& log) : content_(std::move(contentDir)), log_(log) {}
+  SpriteCache(const ContentFiles& content, Logger& log) : content_(content), log_(log) {}
 
   // Null when the file is missing or not an image (logged once, naming the file).
   TexturePtr Load(const std::string& contentPath);
@@ -37,7 +38,7 @@ class SpriteCache {
     TexturePtr texture;
     bool used = true;
   };
-  std::string content_;
+  const ContentFiles& content_;
   Logger& log_;
   std::unordered_map<std::string, TexturePtr> files_;  // null entries: files that failed
   std::map<std::tuple<int, int, int, int>, Entry> shapes_;

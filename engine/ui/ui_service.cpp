@@ -68,7 +68,7 @@ std::string Point(Vec2 p) {
 }  // namespace
 
 UiService::UiService(Engine& engine)
-    : engine_(engine), sprites_(std::make_unique<SpriteCache>(engine.GetPaths().content, engine.Log())) {
+    : engine_(engine), sprites_(std::make_unique<SpriteCache>(engine.Content(), engine.Log())) {
   drag_threshold_ = float(engine.GetSettings().GetFloat("ui.drag_threshold", 10));
   // Canvases that became active before the service existed.
   for (Canvas* c : engine.FindAll<Canvas>())
@@ -105,9 +105,9 @@ const Font* UiService::FontFor(FontStyle style) {
     font_tried_[i] = true;
     const char* name = i ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     std::string dir = engine_.GetSettings().GetString("ui.font_dir", "/usr/share/fonts/truetype/dejavu");
-    std::string first = dir + "/" + name, second = engine_.GetPaths().Content(std::string("fonts/") + name), err;
-    if (std::filesystem::exists(first) || !std::filesystem::exists(second)) fonts_[i] = Font::Load(first, err);
-    else fonts_[i] = Font::Load(second, err);
+    std::string first = dir + "/" + name, second = std::string("fonts/") + name, err, bytes;
+    if (std::filesystem::exists(first) || !engine_.Content().Exists(second)) fonts_[i] = Font::Load(first, err);
+    else if (engine_.Content().Read(second, bytes, err)) fonts_[i] = Font::FromBytes(std::move(bytes), second, err);
     if (!fonts_[i])
       engine_.Log().Error("ui: " + err + " (install fonts-dejavu-core, or set ui.font_dir); texts in this style do not show");
   }

@@ -12,7 +12,7 @@ Video::Video(Engine& engine) : engine_(engine) {}
 Video::~Video() = default;
 
 std::shared_ptr<VideoPlayer> Video::CreatePlayer() {
-  auto p = std::make_shared<VideoPlayer>(engine_.Log());
+  auto p = std::make_shared<VideoPlayer>(engine_.Log(), &engine_.Content());
   players_.push_back(p);
   return p;
 }

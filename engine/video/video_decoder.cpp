@@ -26,8 +26,39 @@ double Seconds(int64_t ts, AVRational tb) { return ts == AV_NOPTS_VALUE ? 0.0 : 
 
 }  // namespace
 
+// A whole file in memory as FFmpeg's input: read and seek over the shared bytes.
+struct MemoryInput {
+  std::shared_ptr<const std::string> bytes;
+  int64_t pos = 0;
+
+  static int Read(void* opaque, uint8_t* buf, int size) {
+    auto* in = static_cast<MemoryInput*>(opaque);
+    const int64_t left = int64_t(in->bytes->size()) - in->pos;
+    if (left <= 0) return AVERROR_EOF;
+    const int n = int(std::min<int64_t>(left, size));
+    std::copy_n(in->bytes->data() + in->pos, n, buf);
+    in->pos += n;
+    return n;
+  }
+  static int64_t Seek(void* opaque, int64_t offset, int whence) {
+    auto* in = static_cast<MemoryInput*>(opaque);
+    const int64_t size = int64_t(in->bytes->size());
+    if (whence & AVSEEK_SIZE) return size;
+    int64_t to = offset;
+    if ((whence & 3) == SEEK_CUR) to = in->pos + offset;
+    else if ((whence & 3) == SEEK_END) to = size + offset;
+    if (to < 0 || to > size) return AVERROR(EINVAL);
+    in->pos = to;
+    return to;
+  }
+};
+
+constexpr int kMemoryInputBuffer = 64 * 1024;
+
 struct VideoDecoder::Impl {
   std::string path;
+  std::unique_ptr<MemoryInput> memory;
+  AVIOContext* io = nullptr;  // ours when reading from memory; FFmpeg does not free a custom one
   std::string error;
   VideoInfo info;
   AVFormatContext* fmt = nullptr;
@@ -54,6 +85,8 @@ struct VideoDecoder::Impl {
     av_packet_free(&pkt);
     avcodec_free_context(&codec);
     avformat_close_input(&fmt);
+    if (io) av_freep(&io->buffer);
+    avio_context_free(&io);
   }
   bool Fail(const std::string& what) {
     error = path + ": " + what;
@@ -88,10 +121,38 @@ bool VideoDecoder::Impl::CheckIndexFitsFile() {
   return true;
 }
 
-bool VideoDecoder::Open(const std::string& path, std::string& errorOut) {
+bool VideoDecoder::OpenBytes(std::shared_ptr<const std::string> bytes, const std::string& name, std::string& errorOut) {
   impl_ = std::make_unique<Impl>();
   Impl& m = *impl_;
-  m.path = path;
+  m.path = name;
+  m.memory = std::make_unique<MemoryInput>();
+  m.memory->bytes = std::move(bytes);
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kMemoryInputBuffer));
+  m.io = buffer ? avio_alloc_context(buffer, kMemoryInputBuffer, 0, m.memory.get(), &MemoryInput::Read, nullptr,
+                                     &MemoryInput::Seek)
+                : nullptr;
+  m.fmt = m.io ? avformat_alloc_context() : nullptr;
+  if (!m.fmt) {
+    if (!m.io) av_free(buffer);
+    m.Fail("out of memory");
+    errorOut = m.error;
+    m.Close();
+    return false;
+  }
+  m.fmt->pb = m.io;
+  m.fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+  return OpenInput(errorOut);
+}
+
+bool VideoDecoder::Open(const std::string& path, std::string& errorOut) {
+  impl_ = std::make_unique<Impl>();
+  impl_->path = path;
+  return OpenInput(errorOut);
+}
+
+bool VideoDecoder::OpenInput(std::string& errorOut) {
+  Impl& m = *impl_;
+  const std::string path = m.path;
   auto fail = [&](const std::string& what) {
     m.Fail(what);
     errorOut = m.error;
@@ -99,7 +160,7 @@ bool VideoDecoder::Open(const std::string& path, std::string& errorOut) {
     return false;
   };
 
-  int rc = avformat_open_input(&m.fmt, path.c_str(), nullptr, nullptr);
+  int rc = avformat_open_input(&m.fmt, m.io ? nullptr : path.c_str(), nullptr, nullptr);
   if (rc < 0) return fail("cannot open: " + AvError(rc));
   rc = avformat_find_stream_info(m.fmt, nullptr);
   if (rc < 0) return fail("cannot read the stream information: " + AvError(rc));

@@ -34,6 +34,9 @@ class VideoDecoder {
   // False with `error` naming the file when it is missing, not a video, has no decodable video
   // stream, or is shorter than its own index says (a cut download).
   bool Open(const std::string& path, std::string& error);
+  // The same from a whole file held in memory (a video inside the content archive); `name` names
+  // it in errors. The decoder shares the bytes for its life.
+  bool OpenBytes(std::shared_ptr<const std::string> bytes, const std::string& name, std::string& error);
   const VideoInfo& Info() const;
 
   // The next frame in presentation order. False at the end of the stream (Error() empty) or when
@@ -47,6 +50,7 @@ class VideoDecoder {
   int DamagedPackets() const;
 
  private:
+  bool OpenInput(std::string& error);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

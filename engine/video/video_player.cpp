@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/content_files.h"
 #include "engine/core/log.h"
 #include "engine/video/video_decoder.h"
 
@@ -41,6 +42,7 @@ struct VideoPlayer::Worker {
   };
 
   std::string path;
+  std::shared_ptr<const std::string> bytes;  // the whole file when it comes from the content archive
   std::thread thread;
 
   std::mutex m;
@@ -72,7 +74,7 @@ struct VideoPlayer::Worker {
 void VideoPlayer::Worker::Run() {
   VideoDecoder dec;
   std::string err;
-  if (!dec.Open(path, err)) {
+  if (!(bytes ? dec.OpenBytes(bytes, path, err) : dec.Open(path, err))) {
     SetFailed(err);
     return;
   }
@@ -134,7 +136,8 @@ void VideoPlayer::Worker::Run() {
   }
 }
 
-VideoPlayer::VideoPlayer(Logger& log) : log_(log), texture_(std::make_shared<Texture>()) {}
+VideoPlayer::VideoPlayer(Logger& log, const ContentFiles* content)
+    : log_(log), content_(content), texture_(std::make_shared<Texture>()) {}
 
 VideoPlayer::~VideoPlayer() { StopWorker(); }
 
@@ -166,6 +169,12 @@ void VideoPlayer::Prepare(const std::string& path) {
   loops_ = 0;
   worker_ = std::make_unique<Worker>();
   worker_->path = path;
+  // The archive is read on the main loop only; the worker gets the bytes.
+  if (content_ && content_->Holds(path) && std::string_view(content_->Kind()) == "archive") {
+    auto bytes = std::make_shared<std::string>();
+    std::string err;
+    if (content_->Read(path, *bytes, err)) worker_->bytes = std::move(bytes);
+  }
   worker_->looping = looping_;
   worker_->thread = std::thread([w = worker_.get()] { w->Run(); });
 }

@@ -32,10 +32,13 @@ enum class VideoState {
 
 const char* VideoStateName(VideoState s);
 
+class ContentFiles;
+
 class VideoPlayer {
  public:
-  // `log` must outlive the player; failures are logged there as errors.
-  explicit VideoPlayer(Logger& log);
+  // `log` (and `content`, when given) must outlive the player; failures are logged there as
+  // errors. A path inside the content is read through `content`.
+  explicit VideoPlayer(Logger& log, const ContentFiles* content = nullptr);
   // Stops and joins the worker.
   ~VideoPlayer();
   VideoPlayer(const VideoPlayer&) = delete;
@@ -85,6 +88,7 @@ class VideoPlayer {
   void Fail(const std::string& error);
 
   Logger& log_;
+  const ContentFiles* content_;
   std::unique_ptr<Worker> worker_;
   std::string source_;
   VideoState state_ = VideoState::Idle;

@@ -172,9 +172,8 @@ void AdManager::SetLoadingShown(bool shown) {
 }
 
 void AdManager::PlaySplashVideo() {
-  const std::string path = GetEngine().GetPaths().Content(kSplashVideo);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  const std::string path = GetEngine().Content().Root() + "/" + kSplashVideo;
+  if (!GetEngine().Content().Exists(kSplashVideo)) {
     Log().Info(std::string(kLog) + "no start-up video at " + path);
     return;
   }

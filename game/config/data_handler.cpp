@@ -61,10 +61,10 @@ kr::Routine DataHandler::LoadDataSteps(std::string XMLLink, bool LoadLocalXml, s
   std::string text;
   if (LoadLocalXml) {
     commonUrl_ = GetEngine().GetPaths().Content(kBuiltInCommonFile);
-    std::ifstream f(commonUrl_, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(f), {});
+    std::string readError;
+    const bool read = GetEngine().Content().Read(kBuiltInCommonFile, text, readError);
     std::optional<ConfigError> parseError;
-    FinalXmlDoc = f ? Parse(text, commonUrl_, parseError) : nullptr;
+    FinalXmlDoc = read ? Parse(text, commonUrl_, parseError) : nullptr;
     // The built-in copy goes no further when it is unusable: the caller gets none.
     if (!FinalXmlDoc) {
       Log().Warning(kLog + (parseError ? parseError->Describe() : commonUrl_ + ": cannot be read"));

@@ -1,5 +1,7 @@
 #include "game/level/course.h"
 
+#include "engine/core/content_files.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -323,6 +325,15 @@ bool LoadCourseFile(const std::string& path, const std::string& file, Course& ou
   std::stringstream ss;
   ss << in.rdbuf();
   return ParseCourse(ss.str(), file, out, error);
+}
+
+bool LoadCourseFile(const kr::ContentFiles& content, const std::string& file, Course& out, std::string& error) {
+  std::string text;
+  if (!content.Read(file, text, error)) {
+    error = file + ": cannot open the course file";
+    return false;
+  }
+  return ParseCourse(text, file, out, error);
 }
 
 }  // namespace kickramp

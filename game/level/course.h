@@ -25,6 +25,10 @@
 
 #include "game/state/game_enums.h"
 
+namespace kr {
+class ContentFiles;
+}
+
 namespace kickramp {
 
 enum class PieceType {
@@ -87,5 +91,7 @@ struct Course {
 bool ParseCourse(const std::string& text, const std::string& file, Course& out, std::string& error);
 // Reads and parses the file at `path`; `file` names it in messages.
 bool LoadCourseFile(const std::string& path, const std::string& file, Course& out, std::string& error);
+// The same for the content path `file`, read through the game's content files.
+bool LoadCourseFile(const kr::ContentFiles& content, const std::string& file, Course& out, std::string& error);
 
 }  // namespace kickramp

@@ -80,7 +80,7 @@ CarCollision::collisionType CrashType(const Part& p) {
 
 bool CourseBuilder::SetCourse(const kr::AssetRef& file, std::string& error) {
   Course c;
-  if (!file.Empty() && !LoadCourseFile(GetEngine().GetPaths().Content(file.path), file.path, c, error)) return false;
+  if (!file.Empty() && !LoadCourseFile(GetEngine().Content(), file.path, c, error)) return false;
   course = file;
   course_ = std::move(c);
   return true;
@@ -90,7 +90,7 @@ bool CourseBuilder::SetCourses(const std::vector<kr::AssetRef>& files, std::stri
   std::vector<Course> parsed;
   for (const auto& f : files) {
     Course c;
-    if (!LoadCourseFile(GetEngine().GetPaths().Content(f.path), f.path, c, error)) return false;
+    if (!LoadCourseFile(GetEngine().Content(), f.path, c, error)) return false;
     parsed.push_back(std::move(c));
   }
   courses = files;
@@ -152,7 +152,7 @@ bool CourseBuilder::Choose(Course& out) {
                 "\"; nothing is built");
     return false;
   }
-  if (!LoadCourseFile(GetEngine().GetPaths().Content(entry->course), entry->course, out, error)) {
+  if (!LoadCourseFile(GetEngine().Content(), entry->course, out, error)) {
     Log().Error("CourseBuilder: " + error + "; nothing is built");
     return false;
   }

@@ -189,14 +189,12 @@ bool ParseLevelList(const std::string& text, const std::string& file, LevelList&
 }
 
 bool LoadLevelList(kr::Engine& engine, LevelList& out, std::string& error) {
-  std::ifstream in(engine.GetPaths().Content(kLevelListFile));
-  if (!in) {
+  std::string text;
+  if (!engine.Content().Read(kLevelListFile, text, error)) {
     error = std::string(kLevelListFile) + ": cannot open the level list";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseLevelList(ss.str(), kLevelListFile, out, error);
+  return ParseLevelList(text, kLevelListFile, out, error);
 }
 
 }  // namespace kickramp

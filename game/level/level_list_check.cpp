@@ -62,7 +62,7 @@ std::vector<std::string> CheckLevelList(kr::Engine& engine, const LevelList& lis
       errors.push_back(where + ": rain: the weather shows rain on levels 3, 5, 7 and 10 only");
     Course c;
     std::string error;
-    if (!LoadCourseFile(engine.GetPaths().Content(l.course), l.course, c, error)) {
+    if (!LoadCourseFile(engine.Content(), l.course, c, error)) {
       errors.push_back(where + ": course: " + error);
       continue;
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "video_test_files.h"
 
 namespace kr {
@@ -103,6 +106,42 @@ TEST(VideoDecoder, MissingCutAndCorruptFilesFailWithTheirPath) {
     EXPECT_NE(err.find(c.errorHas), std::string::npos) << err;
     VideoFrame f;
     EXPECT_FALSE(d.Next(f));
+  }
+}
+
+std::shared_ptr<const std::string> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return std::make_shared<const std::string>(ss.str());
+}
+
+// A video inside the content archive is decoded from memory: the same frames, seeks and checks.
+TEST(VideoDecoder, DecodesAndSeeksAClipHeldInMemory) {
+  VideoDecoder d;
+  std::string err;
+  ASSERT_TRUE(d.OpenBytes(Bytes(VideoFiles::ClipIndexFirst()), "videos/clip.mp4", err)) << err;
+  EXPECT_EQ(d.Info().frameCount, test::kClipFrames);
+  VideoFrame f;
+  EXPECT_EQ(DecodeRest(d, f).size(), std::size_t(test::kClipFrames));
+  ASSERT_TRUE(d.Seek(1.5)) << d.Error();
+  ASSERT_TRUE(d.Next(f)) << d.Error();
+  EXPECT_NEAR(f.time, 1.5, 1e-3);
+  EXPECT_TRUE(test::IsBlue(test::Mean(f.rgba.data(), f.width, f.height)));
+
+  VideoFiles files;
+  const struct {
+    std::shared_ptr<const std::string> bytes;
+    const char* errorHas;
+  } bad[] = {
+      {std::make_shared<const std::string>(), "cannot open"},
+      {Bytes(files.Truncated(VideoFiles::ClipIndexFirst(), 0.5, "cut.mp4")), "file is truncated"},
+  };
+  for (const auto& c : bad) {
+    VideoDecoder b;
+    EXPECT_FALSE(b.OpenBytes(c.bytes, "videos/bad.mp4", err));
+    EXPECT_EQ(err.rfind("videos/bad.mp4: ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.errorHas), std::string::npos) << err;
   }
 }
 
