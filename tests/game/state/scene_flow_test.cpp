@@ -12,6 +12,8 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_manager.h"
+#include "game/engagement/welcome_page_handler.h"
 #include "game/state/intro_script.h"
 #include "game/state/load_current_level.h"
 #include "game/state/loading.h"
@@ -239,6 +241,23 @@ TEST(FirstSceneTest, ALaterLaunchOpensTheMenuAtIndexOneWithinFourSeconds) {
   EXPECT_EQ(w.E().CurrentSceneIndex(), 0);
   w.Seconds(0.2);
   EXPECT_EQ(w.E().CurrentSceneIndex(), 1);
+}
+
+TEST(FirstSceneTest, ThePopUpRegistryHoldsThePopUpsAndNotTheHandlersThatStayActive) {
+  GameWorld w(true);
+  ASSERT_TRUE(w.E().LoadSceneNow(w.E().Scenes().At(0)->name));
+  w.Frames(2);
+  AdManager* ads = AdManager::instance.Get();
+  ASSERT_NE(ads, nullptr);
+  EXPECT_TRUE(AdManager::Checkanyactivepopupmethod()) << "the welcome page of a first run";
+  WelcomePageHandler::instance->Acceptbuttonclicked();
+  // The exit prompt's back-key handler, the review flow and the reminders stay active.
+  EXPECT_FALSE(AdManager::Checkanyactivepopupmethod());
+  ads->ShowSharePopUp();
+  EXPECT_TRUE(AdManager::Checkanyactivepopupmethod()) << "the share prompt";
+  AdManager::CloseAllactivepopups();
+  EXPECT_FALSE(AdManager::Checkanyactivepopupmethod());
+  EXPECT_TRUE(w.E().FindByPath("/AdManager/PopUpCanvas/ExitPopUp")->ActiveSelf()) << "the back key still reaches the exit prompt";
 }
 
 }  // namespace
