@@ -103,6 +103,7 @@ KR_REGISTER_COMPONENT(MenuAdPageHandler) {
   t.Op("Close", &MenuAdPageHandler::Close);
   t.Op("MenuAdClick", &MenuAdPageHandler::MenuAdClick);
   t.Op("IsOpen", &MenuAdPageHandler::IsOpen);
+  t.Op("HasPicture", &MenuAdPageHandler::HasPicture);
 }
 
 }  // namespace kickramp

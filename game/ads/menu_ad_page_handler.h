@@ -43,10 +43,11 @@ class MenuAdPageHandler : public kr::Component {
   void Close();
   void MenuAdClick();
   bool IsOpen() const;
+  // MenuAdImgNew carries a picture: the first menu ad has arrived.
+  bool HasPicture() const;
 
  private:
   void SetPicture(const kr::TexturePtr& picture);
-  bool HasPicture() const;
 };
 
 }  // namespace kickramp
