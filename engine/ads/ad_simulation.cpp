@@ -92,6 +92,10 @@ void AdSimulation::Advance() {
   Deliver();
 }
 
+void AdSimulation::NoteLoadRequest(AdSlot slot, std::string unit) {
+  requests_.push_back({AdSlotName(slot), std::move(unit), time_.time});
+}
+
 void AdSimulation::Deliver() {
   while (!queue_.empty()) {
     Event e = std::move(queue_.front());
@@ -99,6 +103,7 @@ void AdSimulation::Deliver() {
     if (e.deliver && e.deliver()) {
       log_.Info("ads: " + e.name);
       journal_.push_back(std::move(e.name));
+      journal_times_.push_back(time_.time);
     }
   }
 }

@@ -85,7 +85,22 @@ class AdSimulation {
   void Advance();
 
   const std::vector<std::string>& Journal() const { return journal_; }
-  void ClearJournal() { journal_.clear(); }
+  // Game seconds at which each journal entry was delivered, in step with Journal().
+  const std::vector<double>& JournalTimes() const { return journal_times_; }
+  void ClearJournal() {
+    journal_.clear();
+    journal_times_.clear();
+  }
+
+  // A load the game asked for, whatever its outcome ("primary.interstitial" and the unit id).
+  struct LoadRequest {
+    std::string slot;
+    std::string unit;
+    double time = 0;  // game seconds
+  };
+  void NoteLoadRequest(AdSlot slot, std::string unit);
+  const std::vector<LoadRequest>& LoadRequests() const { return requests_; }
+  void ClearLoadRequests() { requests_.clear(); }
 
   // --- the full-screen page ---
   const SimPage* Page() const { return page_ ? &*page_ : nullptr; }
@@ -131,6 +146,8 @@ class AdSimulation {
   TimerId last_timer_ = 0;
   std::deque<Event> queue_;
   std::vector<std::string> journal_;
+  std::vector<double> journal_times_;
+  std::vector<LoadRequest> requests_;
   std::unique_ptr<SimPage> page_;
   std::vector<std::shared_ptr<SimBanner>> banners_;
 };

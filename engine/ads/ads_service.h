@@ -85,6 +85,8 @@ class AdsService : public Service {
   // --- what happened and what shows ---
   // Every delivered event, oldest first: "primary.interstitial.loaded", "secondary.rewarded.finished".
   const std::vector<std::string>& Journal() const;
+  const AdSimulation& Simulation() const { return *sim_; }
+  AdSimulation& Simulation() { return *sim_; }
   void ClearJournal();
   std::optional<ShownAd> Shown() const;
   std::vector<VisibleBanner> VisibleBanners() const;

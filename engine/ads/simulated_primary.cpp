@@ -33,6 +33,7 @@ void PostFailedToLoad(AdSimulation& sim, const std::shared_ptr<AdLink<Ad>>& link
 template <class Ad>
 void StartLoad(AdSimulation& sim, const std::shared_ptr<AdLink<Ad>>& link, AdSlot slot, const std::string& unitId) {
   if (!link->self) return;
+  sim.NoteLoadRequest(slot, unitId);
   if (link->loading) {
     sim.Log().Info(std::string("ads: ") + AdSlotName(slot) + ": a load is already under way; this one is ignored");
     return;

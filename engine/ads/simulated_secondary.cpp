@@ -58,6 +58,7 @@ bool SimulatedSecondaryClient::IsReady(const std::string& placementId) const {
 }
 
 void SimulatedSecondaryClient::Load(Placement& p) {
+  sim_->NoteLoadRequest(p.slot, sim_->Policy(p.slot).placement);
   p.ready = false;
   p.loading = true;
   p.retry = 0;

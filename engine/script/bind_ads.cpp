@@ -1,11 +1,12 @@
 // The simulated ad networks: SetAdPolicy, SetAdSeed, AdJournal, ClearAdJournal, ShownAd, Banners,
-// CloseAd, FinishAd, SkipAd. Policies and the seed a script sets hold for every later launch.
+// CloseAd, FinishAd, SkipAd, AdJournalTimed, AdLoadRequests. Policies and the seed a script sets hold for every later launch.
 #include <lua.hpp>
 
 #include <new>
 #include <utility>
 #include <vector>
 
+#include "engine/ads/ad_simulation.h"
 #include "engine/ads/ads_service.h"
 #include "engine/core/engine.h"
 #include "engine/script/script_session.h"
@@ -90,8 +91,44 @@ int AdJournal(lua_State* L) {
   return 1;
 }
 
+// AdJournalTimed() -> {{event =, time = game seconds}, ...}: the journal with when each arrived.
+int AdJournalTimed(lua_State* L) {
+  const AdSimulation& sim = Ads(L).Simulation();
+  const auto& j = sim.Journal();
+  const auto& t = sim.JournalTimes();
+  lua_createtable(L, int(j.size()), 0);
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    lua_createtable(L, 0, 2);
+    lua_pushstring(L, j[i].c_str());
+    lua_setfield(L, -2, "event");
+    lua_pushnumber(L, i < t.size() ? t[i] : 0);
+    lua_setfield(L, -2, "time");
+    lua_seti(L, -2, lua_Integer(i + 1));
+  }
+  return 1;
+}
+
+// AdLoadRequests() -> {{slot = "primary.interstitial", unit =, time = game seconds}, ...}: every
+// load the game asked for, answered or not; ClearAdJournal clears them too.
+int AdLoadRequests(lua_State* L) {
+  const auto& r = Ads(L).Simulation().LoadRequests();
+  lua_createtable(L, int(r.size()), 0);
+  for (std::size_t i = 0; i < r.size(); ++i) {
+    lua_createtable(L, 0, 3);
+    lua_pushstring(L, r[i].slot.c_str());
+    lua_setfield(L, -2, "slot");
+    lua_pushstring(L, r[i].unit.c_str());
+    lua_setfield(L, -2, "unit");
+    lua_pushnumber(L, r[i].time);
+    lua_setfield(L, -2, "time");
+    lua_seti(L, -2, lua_Integer(i + 1));
+  }
+  return 1;
+}
+
 int ClearAdJournal(lua_State* L) {
   Ads(L).ClearJournal();
+  Ads(L).Simulation().ClearLoadRequests();
   return 0;
 }
 
@@ -172,6 +209,7 @@ void BindAds(ScriptSession& s, lua_State* L) {
       [](Engine&) {});
   static const luaL_Reg kFns[] = {{"SetAdPolicy", SetAdPolicy}, {"SetAdSeed", SetAdSeed},
                                   {"AdJournal", AdJournal},     {"ClearAdJournal", ClearAdJournal},
+                                  {"AdJournalTimed", AdJournalTimed}, {"AdLoadRequests", AdLoadRequests},
                                   {"ShownAd", GetShownAd},         {"Banners", Banners},
                                   {"CloseAd", CloseAd},         {"FinishAd", FinishAd},
                                   {"SkipAd", SkipAd},           {nullptr, nullptr}};

@@ -55,8 +55,16 @@ AdvanceFrames(2)
 CheckNil(ShownAd(), 'the page has gone')
 Check(journaled('primary.interstitial.closed'), 'the closed event arrived')
 
--- The closed object is spent; the next request loads a new one.
+-- The closed object is spent; the next request loads a new one, 0.2 s after it was asked for.
 ClearAdJournal()
+local askedAt = GameTime()
 ads:RequestPrimaryInterstitial()
 WaitUntil(function() return journaled('primary.interstitial.loaded') end, 5, 'a new interstitial to load')
+local request = AdLoadRequests()[1]
+CheckEq(request.slot, 'primary.interstitial')
+CheckEq(request.unit, ads.PrimaryAdUnitID)
+CheckNear(request.time, askedAt, 1e-9, 'the request is journaled when it is made')
+local loaded = AdJournalTimed()[1]
+CheckEq(loaded.event, 'primary.interstitial.loaded')
+CheckNear(loaded.time - request.time, 0.2, 0.05, 'the fill arrives after the policy latency')
 CheckNoLog('--------- Internal Advertisement Got Error =')
