@@ -79,6 +79,15 @@ SetPref('_TotalCoins', 4200)
 AdvanceFrames(1)
 CheckEq(Find('/UI/CoinBar/Coins').Text.text, '4200')
 
+-- MORE GAMES opens the more-games list of the ad object over the menu; its close button closes it.
+Click('/UI/MenuPage/MoreGames')
+AdvanceFrames(1)
+local list = Find('/PromoCanvas/MoreGamesList', true)
+CheckEq(list.ActiveInHierarchy, true, 'the more-games list')
+Click(list:Child('Panel/Close'))
+AdvanceFrames(1)
+CheckEq(list.ActiveInHierarchy, false)
+
 -- GARAGE on the main menu leads to the garage.
 Click('/UI/MenuPage/Garage')
 WaitForScene('LoadingScene', 2)
