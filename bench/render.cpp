@@ -1,10 +1,15 @@
-// Renderer costs: one frame of a 300-piece test course at 1280x720, offscreen, by quality level,
-// with the static pieces batched and, for comparison, drawn one by one. Counters give the draw
-// calls and triangles of the measured frame.
+// Renderer costs at 1280x720, offscreen, by quality level: one frame of a 300-piece test course,
+// with the static pieces batched and, for comparison, drawn one by one; and one frame of the
+// shipped level 1 in play (course, scenery, vehicle, interface). Counters give the draw calls and
+// triangles of the measured frame.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "app/app_options.h"
+#include "app/install.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -14,6 +19,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/vehicle/vehicle_physics_controller.h"
 
 namespace {
 
@@ -163,6 +169,75 @@ void BM_CourseFrameUnbatched(benchmark::State& state) { RunFrames(state, false);
 
 BENCHMARK(BM_CourseFrame)->ArgName("quality")->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CourseFrameUnbatched)->ArgName("quality")->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+
+// --- a shipped level, as a player sees it ---
+
+// The whole game on "InGame1" (course, scenery, vehicle, interface), offscreen at 1280x720, after
+// the intro camera has handed over to the follow camera; the car drives on at full throttle while
+// frames are measured.
+struct Level {
+  std::unique_ptr<kr::Engine> engine;
+  kr::Renderer* renderer = nullptr;
+  kr::QualitySettings* quality = nullptr;
+};
+
+std::unique_ptr<Level> LoadLevel(std::string& error) {
+  auto l = std::make_unique<Level>();
+  const std::string data = "/tmp/kr_bench_render_level";
+  std::filesystem::remove_all(data);
+  kr::Paths p{KR_SOURCE_DIR "/content", data, data, data};
+  kr::Settings s;
+  s.SetInt("window.width", 1280);
+  s.SetInt("window.height", 720);
+  s.SetBool("render.offscreen", true);
+  l->engine = std::make_unique<kr::Engine>(p, s);
+  kr::Engine& e = *l->engine;
+  e.Log().SetConsoleLevel(kr::LogLevel::Off);
+  kr::AppOptions o;
+  o.headless = true;
+  if (!kr::InstallServices(e, o) || !(l->renderer = e.GetService<kr::Renderer>())) {
+    error = "the services or the offscreen renderer did not start";
+    return nullptr;
+  }
+  l->quality = e.GetService<kr::QualitySettings>();
+  if (!e.LoadSceneNow("InGame1")) {
+    error = "InGame1 did not load";
+    return nullptr;
+  }
+  for (int i = 0; i < 6 * 60; ++i) e.Frame(1.0 / 60);  // the intro camera, then play
+  return l;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  std::string error;
+  static std::unique_ptr<Level> level = LoadLevel(error);
+  if (!level) {
+    state.SkipWithError(("no level: " + error).c_str());
+    return;
+  }
+  level->quality->SetQualityLevel(int(state.range(0)));
+  kr::Renderer& r = *level->renderer;
+  kr::VehiclePhysicsController* car = level->engine->FindFirst<kr::VehiclePhysicsController>();
+  r.RenderFrame();
+  r.Finish();
+  for (auto _ : state) {
+    if (car) {
+      car->readInput = false;
+      car->throttle = 1;
+    }
+    level->engine->Frame(1.0 / 60);
+    r.RenderFrame();
+    r.Finish();
+  }
+  const kr::RenderStats& st = r.Stats();
+  state.counters["draw_calls"] = st.drawCalls;
+  state.counters["triangles"] = double(st.triangles);
+  state.counters["static_batches"] = st.staticBatches;
+  state.counters["culled"] = st.culled;
+}
+
+BENCHMARK(BM_LevelFrame)->ArgName("quality")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -747,14 +747,16 @@ void Renderer::Impl::DrawSky(const Mat4& invViewProj, const RenderSettings& env)
   gl.Uniform1i(sky.tex, 0);
   gl.ActiveTexture(GL_TEXTURE0);
   gl.BindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex);
-  gl.Disable(GL_DEPTH_TEST);
+  // Drawn after the opaque pass at the far plane, so only pixels nothing covers are shaded.
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
   gl.DepthMask(GL_FALSE);
+  gl.Disable(GL_CULL_FACE);
   gl.BindVertexArray(emptyVao);
   gl.DrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
   ++stats.triangles;
   gl.DepthMask(GL_TRUE);
-  gl.Enable(GL_DEPTH_TEST);
 }
 
 Mat4 Renderer::Impl::RenderShadows(Camera& cam, const Light& light, const QualityLevelInfo& q) {
@@ -882,10 +884,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
       gl.ClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
       gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case CameraClear::Skybox:
-      gl.Clear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(viewProj.Inverse(), env);
-      break;
+    case CameraClear::Skybox: gl.Clear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClear::DepthOnly: gl.Clear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClear::Nothing: break;
   }
@@ -985,6 +984,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
       drawRenderer(*r);
   }
 
+  if (cam.clearFlags == CameraClear::Skybox) DrawSky(viewProj.Inverse(), env);
   DrawParticles(cam, viewProj);
 
   if (!blended.empty()) {
