@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/script/script_run.h"
 #include "game/level/level_list_check.h"
+#include "game/vehicle/vehicle_list.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ constexpr const char* kVersion = "0.1.0";
 int CheckContent(kr::Engine& engine) {
   auto errors = engine.CheckContent();
   for (auto& e : errors) std::cerr << e.Describe() << "\n";
-  // The level list against the scene list and the course files.
+  // The level and vehicle lists against the scene list, the course files and the templates.
   auto listErrors = kickramp::CheckGameLevelList(engine);
+  for (auto& e : kickramp::CheckGameVehicleList(engine)) listErrors.push_back(e);
   for (auto& e : listErrors) std::cerr << e << "\n";
   if (errors.empty() && listErrors.empty()) {
     std::cout << "content check: every scene, template and level loads\n";

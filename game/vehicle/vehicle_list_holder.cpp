@@ -1,0 +1,51 @@
+#include "game/vehicle/vehicle_list_holder.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/vehicle/vehicle_physics_controller.h"
+#include "game/vehicle/in_game_car_handler.h"
+#include "game/vehicle/vehicle_list.h"
+
+namespace kickramp {
+
+KR_REGISTER_COMPONENT(VehicleListHolder) { t.Field("canControl", &VehicleListHolder::canControl); }
+
+void VehicleListHolder::OnCreate() {
+  kr::Engine& e = GetEngine();
+  VehicleList list;
+  std::string error;
+  if (!LoadVehicleList(e, list, error)) {
+    Log().Error("VehicleListHolder: " + error + "; the holder keeps the vehicles its scene gives it");
+    return;
+  }
+  auto* holder = GetObject().GetComponent<InGameCarHandler>();
+  if (!holder) {
+    Log().Error("VehicleListHolder: " + GetObject().Path() + " has no InGameCarHandler to fill");
+    return;
+  }
+  // Built under a hidden staging object so that no vehicle wakes before the holder shows it.
+  kr::Object* staging = e.CreateObject("Staging", &GetObject());
+  staging->SetActive(false);
+  holder->mg_inGameCarArray.clear();
+  for (std::size_t i = 0; i < list.vehicles.size(); ++i) {
+    const VehicleEntry& entry = list.vehicles[i];
+    kr::Object* car = e.Instantiate(entry.templatePath, GetObject().Position(), GetObject().Rotation(), staging);
+    if (!car) {
+      Log().Error("VehicleListHolder: " + list.file + ": vehicle " + std::to_string(i) + " (" + entry.name +
+                  "): template " + entry.templatePath + " does not load");
+      holder->mg_inGameCarArray.emplace_back();
+      continue;
+    }
+    ApplyVehicleEntry(entry, static_cast<int>(i), *car);
+    if (auto* vpc = car->GetComponent<kr::VehiclePhysicsController>()) vpc->canControl = canControl;
+    car->SetActive(false);
+    car->SetParent(&GetObject(), false);
+    holder->mg_inGameCarArray.emplace_back(car);
+  }
+  e.Destroy(staging);
+}
+
+}  // namespace kickramp
