@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/content_files.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigid_body.h"
@@ -159,14 +160,12 @@ bool ParseVehicleList(const std::string& text, const std::string& file, VehicleL
 }
 
 bool LoadVehicleList(kr::Engine& engine, VehicleList& out, std::string& error) {
-  std::ifstream in(engine.GetPaths().Content(kVehicleListFile));
-  if (!in) {
+  std::string text;
+  if (!engine.Content().Read(kVehicleListFile, text, error)) {
     error = std::string(kVehicleListFile) + ": cannot open the vehicle list";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseVehicleList(ss.str(), kVehicleListFile, out, error);
+  return ParseVehicleList(text, kVehicleListFile, out, error);
 }
 
 void ApplyVehicleEntry(const VehicleEntry& e, int index, kr::Object& vehicle) {
@@ -206,12 +205,11 @@ std::vector<std::string> CheckVehicleList(kr::Engine& engine, const VehicleList&
                        (fileErrors.empty() ? "" : ": " + fileErrors.front().Describe()));
       continue;
     }
-    std::ifstream in(engine.GetPaths().Content(v.templatePath));
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().find("templates/vehicles/models/" + v.kind + ".json") == std::string::npos)
+    std::string text, readError;
+    engine.Content().Read(v.templatePath, text, readError);
+    if (text.find("templates/vehicles/models/" + v.kind + ".json") == std::string::npos)
       errors.push_back(where + ": template: " + v.templatePath + " is not built on the " + v.kind + " model");
-    if (text.str().find("\"VehiclePhysicsController\"") == std::string::npos)
+    if (text.find("\"VehiclePhysicsController\"") == std::string::npos)
       errors.push_back(where + ": template: " + v.templatePath + " is not a drivable vehicle");
   }
   std::set<std::string> kinds;
