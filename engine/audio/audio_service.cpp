@@ -61,7 +61,8 @@ VoiceId AudioService::Start(const AudioClip& clip, float volume, bool loop, floa
     warned_no_voice_ = true;
     return 0;
   }
-  live_[id] = {volume, clip.Length(), 0, loop, false};
+  live_[id] = {volume, clip.Length(), 0, loop, false, in_background_};
+  if (in_background_) backend_->SetPaused(id, true);
   return id;
 }
 
@@ -77,7 +78,7 @@ void AudioService::SetPaused(VoiceId v, bool paused) {
   auto it = live_.find(v);
   if (it == live_.end()) return;
   it->second.paused = paused;
-  backend_->SetPaused(v, paused);
+  backend_->SetPaused(v, paused || it->second.silenced);
 }
 
 void AudioService::SetVolume(VoiceId v, float volume) {
@@ -122,6 +123,14 @@ void AudioService::ClearListener(AudioListener* listener) {
 
 SilentAudioBackend* AudioService::Silent() const { return dynamic_cast<SilentAudioBackend*>(backend_.get()); }
 
+void AudioService::OnBackground(bool inBackground) {
+  in_background_ = inBackground;
+  for (auto& [id, live] : live_) {
+    live.silenced = inBackground;
+    backend_->SetPaused(id, live.paused || live.silenced);
+  }
+}
+
 void AudioService::Update() {
   const double dt = engine_.GetTime().unscaledDeltaTime;
   backend_->Update(dt);
@@ -130,7 +139,7 @@ void AudioService::Update() {
       it = live_.erase(it);
       continue;
     }
-    if (!it->second.paused) it->second.elapsed += dt;
+    if (!it->second.paused && !it->second.silenced) it->second.elapsed += dt;
     ++it;
   }
 }

@@ -53,6 +53,9 @@ class AudioService : public Service {
   AudioService& operator=(const AudioService&) = delete;
 
   void Update() override;
+  // In the background every voice is held silent where it is (and voices started meanwhile start
+  // held); coming back lets go of them, except those the game itself had paused.
+  void OnBackground(bool inBackground) override;
 
   // --- clips ---
   // Null (logged once) when the file is missing or broken; an empty path gives null silently.
@@ -98,7 +101,8 @@ class AudioService : public Service {
     double length = 0;  // clip seconds
     double elapsed = 0;  // real seconds played
     bool loop = false;
-    bool paused = false;
+    bool paused = false;    // by the game (AudioSource::Pause)
+    bool silenced = false;  // by the app being in the background
   };
   VoiceId Start(const AudioClip& clip, float volume, bool loop, float pan, bool atPoint, Vec3 pos,
                 std::string source, bool oneShot);
@@ -110,6 +114,7 @@ class AudioService : public Service {
   std::map<VoiceId, Live> live_;
   Ref<AudioListener> listener_;
   bool warned_no_voice_ = false;
+  bool in_background_ = false;
   std::deque<SoundStart> starts_;
 };
 

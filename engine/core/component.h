@@ -79,6 +79,9 @@ class Component : public Tracked {
   virtual void OnPointerUp(const PointerEvent& e) {}
   virtual void OnPointerClick(const PointerEvent& e) {}
   virtual void OnDestroy() {}
+  // The app went to the background (true) or came back (false); told to every started, active
+  // component after the services, see Engine::SetInBackground.
+  virtual void OnApplicationPause(bool paused) {}
 
   // --- timed routines ---
   // Starts `r` on this component. Refused (empty handle, warning) when the object is inactive.

@@ -111,6 +111,27 @@ void Engine::RunStarts() {
   }
 }
 
+void Engine::SetInBackground(bool inBackground) {
+  if (inBackground == in_background_) return;
+  in_background_ = inBackground;
+  log_.Info(inBackground ? "app: in the background" : "app: back in the foreground");
+  if (!inBackground) time_.timeScale = scale_before_background_;
+  for (auto& s : services_) s->OnBackground(inBackground);
+  std::vector<Ref<Component>> told;
+  for (auto& r : roots_)
+    if (!r->pending_destroy_)
+      for (Component* c : r->GetComponentsInChildren<Component>(false))
+        if (c->started_ && c->active_) told.emplace_back(c);
+  for (auto& c : told)
+    if (Component* live = c.Get()) live->OnApplicationPause(inBackground);
+  // The scale as the components left it (a level's own pause set 0) is what coming back gives
+  // back; nothing runs while away.
+  if (inBackground) {
+    scale_before_background_ = time_.timeScale;
+    time_.timeScale = 0;
+  }
+}
+
 void Engine::RunHook(int list, void (Component::*hook)()) {
   auto& v = lists_[list];
   const std::size_t n = v.size();  // components added during the pass join the next one

@@ -71,6 +71,14 @@ class Engine {
   double TimeScale() const { return time_.timeScale; }
   // Runs one frame of `realDt` real seconds (see the order above).
   void Frame(double realDt);
+  // The app's life on a phone: going to the background tells the services (sound stops, the
+  // preference store commits), then every started, active component (OnApplicationPause: a
+  // running level opens its own pause), then holds game time at 0. Coming back gives back the
+  // time scale the components had left (so a level stays on its pause page until the player
+  // resumes it, and menus run on) and tells the same in the same order. Setting the state it is
+  // in does nothing.
+  void SetInBackground(bool inBackground);
+  bool InBackground() const { return in_background_; }
   bool QuitRequested() const { return quit_; }
   int QuitCode() const { return quit_code_; }
   void RequestQuit(int code = 0) { quit_ = true; quit_code_ = code; }
@@ -219,6 +227,8 @@ class Engine {
   Paths paths_;
   Settings settings_;
   std::unique_ptr<ContentFiles> content_;
+  bool in_background_ = false;
+  double scale_before_background_ = 1;
   Logger log_;
   Clock clock_;
   std::unique_ptr<TemplateCache> template_cache_;  // parsed template files, by content path

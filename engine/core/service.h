@@ -22,6 +22,9 @@ class Service {
   // engine shuts down), and just after the new scene's objects were activated.
   virtual void BeforeSceneSwitch() {}
   virtual void AfterSceneSwitch() {}
+  // The app went to the background (a phone's home key, a minimised window) or came back
+  // (Engine::SetInBackground): silence sound, commit what must survive the app being killed.
+  virtual void OnBackground(bool inBackground) {}
 };
 
 }  // namespace kr

@@ -190,9 +190,25 @@ void InputService::BeginFrame() {
         case SDL_APP_TERMINATING:
           engine_.RequestQuit(0);
           break;
+        // A phone's home key or task switch; on a desktop, minimising the window stands in.
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+          r.type = RawEvent::Type::AppBackground;
+          events.push_back(r);
+          break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+          r.type = RawEvent::Type::AppForeground;
+          events.push_back(r);
+          break;
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && screen)
             if (SDL_Window* w = SDL_GetWindowFromID(ev.window.windowID)) SDL_GL_GetDrawableSize(w, &screen->width, &screen->height);
+          if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+            r.type = ev.window.event == SDL_WINDOWEVENT_MINIMIZED ? RawEvent::Type::AppBackground
+                                                                   : RawEvent::Type::AppForeground;
+            events.push_back(r);
+          }
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -331,6 +347,10 @@ void InputService::Apply(const RawEvent& e) {
   auto firstFinger = [this](int id) { return !touches_.empty() && touches_.front().fingerId == id; };
 
   switch (e.type) {
+    case T::AppBackground:
+    case T::AppForeground:
+      engine_.SetInBackground(e.type == T::AppBackground);
+      break;
     case T::KeyDown: {
       auto i = static_cast<std::size_t>(e.key);
       if (e.key == Key::None || held_[i]) break;
@@ -518,6 +538,18 @@ void InputService::ReleaseKey(Key k) {
   RawEvent e;
   e.type = RawEvent::Type::KeyUp;
   e.key = k;
+  queue_.push_back(e);
+}
+
+void InputService::SendToBackground() {
+  RawEvent e;
+  e.type = RawEvent::Type::AppBackground;
+  queue_.push_back(e);
+}
+
+void InputService::BringToForeground() {
+  RawEvent e;
+  e.type = RawEvent::Type::AppForeground;
   queue_.push_back(e);
 }
 

@@ -4,7 +4,8 @@
 // Where input comes from:
 //  - With a window (SDL video initialised by the renderer) BeginFrame drains the window's event
 //    queue: keyboard, mouse, touch fingers, game controllers and the accelerometer. Closing the
-//    window asks the engine to quit.
+//    window asks the engine to quit; the system's background and foreground events (a minimised
+//    window on a desktop) reach Engine::SetInBackground.
 //  - Automation and tests inject the same events (Press/Release, touches, pointer, tilt, axes).
 //    Injected events are queued and applied at the next BeginFrame, in the order they were made,
 //    through exactly the same state changes as real events; so a key pressed and released before
@@ -105,11 +106,15 @@ class InputService : public Service {
   void CancelTouch(int fingerId);
   void SetTilt(Vec3 acceleration);
   void ClearTilt();
+  // The system sends the app to the background or brings it back (Engine::SetInBackground), in
+  // order with the other events.
+  void SendToBackground();
+  void BringToForeground();
 
   // A raw event from a device or from injection; public for the SDL reader in this module.
   struct RawEvent {
     enum class Type { KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, Scroll, TouchDown, TouchMove, TouchUp, TouchCancel,
-                      FingerDown, FingerMove, FingerUp, FingerCancel };
+                      FingerDown, FingerMove, FingerUp, FingerCancel, AppBackground, AppForeground };
     Type type = Type::KeyDown;
     Key key = Key::None;
     int index = 0;  // pointer button, or finger id (Touch*: as given; Finger*: a device finger handle)

@@ -447,6 +447,16 @@ std::vector<std::string> Prefs::Keys() const {
 }
 
 std::size_t Prefs::Count() const { return impl_->values.size(); }
+void Prefs::Commit() {
+  if (!impl_->db) return;
+  int logFrames = 0, moved = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &moved);
+  if (rc != SQLITE_OK)
+    impl_->log.Error("prefs: " + impl_->path + ": cannot commit the store to the file: " + sqlite3_errmsg(impl_->db));
+  else
+    impl_->log.Info("prefs: store committed to " + impl_->path);
+}
+
 const std::string& Prefs::DatabasePath() const { return impl_->path; }
 bool Prefs::IsPersistent() const { return impl_->db != nullptr; }
 

@@ -61,6 +61,14 @@ class Prefs : public Service {
   std::vector<std::string> Keys() const;
   std::size_t Count() const;
 
+  // Moves every written value from the write-ahead log into the database file itself, so the file
+  // alone holds the store (a phone may kill the app in the background and back up the file). Runs
+  // when the app goes to the background; a failure is logged as an error naming the file.
+  void Commit();
+  void OnBackground(bool inBackground) override {
+    if (inBackground) Commit();
+  }
+
   // The SQLite file this store lives in.
   const std::string& DatabasePath() const;
   // False when the store runs from memory only because no file could be opened for writing.

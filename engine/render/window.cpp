@@ -20,6 +20,8 @@ void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 // this process-wide SDL setting does not outlive the call.
 bool InitVideo(const char* driver, std::string& error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // The game is played in landscape only; a phone turns the window with the device either way.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
   bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!ok) error = std::string("SDL video (") + (driver ? driver : "default") + "): " + SDL_GetError();

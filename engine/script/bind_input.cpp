@@ -1,6 +1,7 @@
 // Input, through the same queue real devices feed: PressKey, ReleaseKey, TapKey, PressBack,
 // KeyHeld, SetAxis, Axis, MovePointer, PressPointer, ReleasePointer, ScrollPointer, BeginTouch,
-// MoveTouch, EndTouch, CancelTouch, Touches, SetTilt, ClearTilt. Events count from the next
+// MoveTouch, EndTouch, CancelTouch, Touches, SetTilt, ClearTilt, SendToBackground,
+// BringToForeground, InBackground. Events count from the next
 // frame on (the script advances it); axis and tilt values are held until changed.
 #include <lua.hpp>
 
@@ -162,6 +163,22 @@ int ClearTilt(lua_State* L) {
   return 0;
 }
 
+// One frame passes, so the app is in its new state when the call returns.
+int SendToBackground(lua_State* L) {
+  In(L).SendToBackground();
+  ScriptSession::From(L).AdvanceFrames(L, 1);
+  return 0;
+}
+int BringToForeground(lua_State* L) {
+  In(L).BringToForeground();
+  ScriptSession::From(L).AdvanceFrames(L, 1);
+  return 0;
+}
+int InBackground(lua_State* L) {
+  lua_pushboolean(L, ScriptSession::From(L).GetEngine().InBackground());
+  return 1;
+}
+
 }  // namespace
 
 void BindInput(ScriptSession&, lua_State* L) {
@@ -174,6 +191,9 @@ void BindInput(ScriptSession&, lua_State* L) {
                                   {"MoveTouch", MoveTouch},       {"EndTouch", EndTouch},
                                   {"CancelTouch", CancelTouch},   {"Touches", Touches},
                                   {"SetTilt", SetTilt},           {"ClearTilt", ClearTilt},
+                                  {"SendToBackground", SendToBackground},
+                                  {"BringToForeground", BringToForeground},
+                                  {"InBackground", InBackground},
                                   {nullptr, nullptr}};
   lua_pushglobaltable(L);
   luaL_setfuncs(L, kFns, 0);

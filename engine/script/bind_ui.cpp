@@ -1,5 +1,5 @@
 // Clicking the interface the way a player does, through pointer events: Click, WhyNotClickable,
-// IsClickable.
+// IsClickable, ScreenCenter.
 #include <lua.hpp>
 
 #include <vector>
@@ -100,11 +100,23 @@ int IsClickable(lua_State* L) {
   return 1;
 }
 
+// ScreenCenter(nameOrPath) -> Vec2: the element's centre in screen pixels (origin bottom left),
+// where a finger lands on it (BeginTouch). Fails when the element is not laid out on screen.
+int ScreenCenter(lua_State* L) {
+  UiService& ui = Ui(L);
+  Object& o = Element(L, 1, "ScreenCenter");
+  Vec2 c;
+  if (!ui.ScreenCenter(o, c)) S(L).Fail(L, "ScreenCenter: " + o.Path() + " is not an interface element on screen");
+  PushVec2(L, c);
+  return 1;
+}
+
 }  // namespace
 
 void BindUi(ScriptSession&, lua_State* L) {
   static const luaL_Reg kFns[] = {{"Click", Click}, {"WhyNotClickable", WhyNotClickable},
-                                  {"IsClickable", IsClickable}, {nullptr, nullptr}};
+                                  {"IsClickable", IsClickable}, {"ScreenCenter", ScreenCenter},
+                                  {nullptr, nullptr}};
   lua_pushglobaltable(L);
   luaL_setfuncs(L, kFns, 0);
   lua_pop(L, 1);

@@ -132,6 +132,11 @@ void GameManager::LevelCompleteCall() {
   if (ui) ui->ShowPage(InGameUiRoot::kLevelCompletePage, true);
 }
 
+void GameManager::OnApplicationPause(bool paused) {
+  if (!paused || isLevelComplete || isLevelFailed || isReviewShowing || GetEngine().TimeScale() != 1) return;
+  PauseGame();
+}
+
 void GameManager::PauseGame() {
   InGameUiRoot* ui = Ui();
   if (ui) {

@@ -41,6 +41,10 @@ class GameManager : public kr::Component {
   kr::Ref<kr::Object> sideColliderWarningObj;
 
   void OnStart() override;
+  // Going to the background while the level is being driven opens the pause page (time scale 0);
+  // the player resumes from it on coming back. A finished, failed, offered or already held run,
+  // and the slow-motion finish, are left as they are.
+  void OnApplicationPause(bool paused) override;
 
   // A crash: one point of health at most once every 3 s; empty health opens the resume offer.
   void CheckPlayerHealth();
