@@ -45,6 +45,8 @@ bool MiniVideoAdController::IsShowing() const {
   return raw && raw->GetObject().ActiveInHierarchy();
 }
 
+bool MiniVideoAdController::IsPlaying() const { return m_videoPlayer && m_videoPlayer->IsPlaying(); }
+
 void MiniVideoAdController::OnActivate() {
   _instance = this;
   MiniGameAdIndexToShow = -1;
@@ -88,7 +90,20 @@ void MiniVideoAdController::Start_VideoClip(std::string clipPath) {
     return;
   }
   StopRoutine(playing_);
-  playing_ = StartRoutine(PlayVideoClip(m_videoPlayer, m_rawImage, clipPath, 0, true, nullptr, Log()));
+  clipPath_ = std::move(clipPath);
+  playing_ = StartRoutine(Play_Video(0));
+}
+
+kr::Routine MiniVideoAdController::Play_Video(double startTime) {
+  m_videoPlayer->Stop();
+  m_videoPlayer->Prepare(clipPath_);
+  Log().Info("---- VideoController Play_Video");
+  co_await kr::WaitUntil([this] { return m_videoPlayer->IsPrepared() || m_videoPlayer->HasFailed(); });
+  if (m_videoPlayer->HasFailed()) {
+    LogAdError(Log(), "MiniVideoAdController.Play_Video", m_videoPlayer->Error());
+    co_return;
+  }
+  ShowPreparedClip(*m_videoPlayer, m_rawImage.Get(), startTime, true);
 }
 
 void MiniVideoAdController::OpenMiniAdLink() {
@@ -114,6 +129,7 @@ KR_REGISTER_COMPONENT(MiniVideoAdController) {
   t.Field("MiniGameAdIndexToShow", &MiniVideoAdController::MiniGameAdIndexToShow);
   t.Op("OpenMiniAdLink", &MiniVideoAdController::OpenMiniAdLink);
   t.Op("IsShowing", &MiniVideoAdController::IsShowing);
+  t.Op("IsPlaying", &MiniVideoAdController::IsPlaying);
 }
 
 }  // namespace kickramp

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -40,9 +41,13 @@ class MiniVideoAdController : public kr::Component {
   void OnDeactivate() override;
 
   void Start_VideoClip(std::string clipPath);
+  // Prepares clipPath_, then loops it on the tile from `startTime`.
+  kr::Routine Play_Video(double startTime);
   // The tile's button: the store link of the video shown.
   void OpenMiniAdLink();
   bool IsShowing() const;
+  // Its video is playing on the tile.
+  bool IsPlaying() const;
 
   // Whether the page's gate lets a tile show: `gameSeconds` since the start of this launch,
   // `sessionCount` the launch number (1 for the first).
@@ -52,6 +57,7 @@ class MiniVideoAdController : public kr::Component {
  private:
   void ShowTile(bool shown);
   kr::RoutineHandle playing_;
+  std::string clipPath_;
 };
 
 }  // namespace kickramp

@@ -1,27 +1,17 @@
-// How the cross-promotion components play a cached video on a raw image: the player is prepared
-// with the file, waited for one frame at a time until it is prepared, its texture is put on the
-// image, it is sought to the start and played, looping or once. A file that cannot be played ends
-// the routine with a line in the log; the image is then left as it was.
+// How the cross-promotion components play a cached video on a raw image. Each component runs its
+// own play routine: it stops its player and prepares the file, waits one frame at a time until it
+// is prepared, and then ShowPreparedClip puts the picture on the image, seeks to the start and
+// plays, looping or once. A file that cannot be played ends the routine with a line in the log.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
-#include "engine/core/ref.h"
-#include "engine/core/routine.h"
-
 namespace kr {
-class Logger;
 class RawImage;
 class VideoPlayer;
 }  // namespace kr
 
 namespace kickramp {
 
-// `player` and `log` are held by the component that starts the routine, which outlives it.
-// `beforeShow` runs once the clip is prepared, before its picture shows (the game ad opens its page).
-kr::Routine PlayVideoClip(std::shared_ptr<kr::VideoPlayer> player, kr::Ref<kr::RawImage> image, std::string path,
-                          double startTime, bool loop, std::function<void()> beforeShow, kr::Logger& log);
+// `image` may be null (the picture then shows nowhere).
+void ShowPreparedClip(kr::VideoPlayer& player, kr::RawImage* image, double startTime, bool loop);
 
 }  // namespace kickramp

@@ -8,6 +8,7 @@
 #include "engine/net/net.h"
 #include "engine/ui/raw_image.h"
 #include "engine/video/video.h"
+#include "engine/video/video_player.h"
 #include "game/ads/ad_error_log.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/all_ads_handler.h"
@@ -94,13 +95,21 @@ void VideoController::Start_VideoClip(std::string clipPath) {
       return;
     }
     StopRoutine(playing_);
-    playing_ = StartRoutine(PlayVideoClip(
-        m_videoPlayer, m_rawImage, clipPath, 0, false,
-        [] {
-          if (GameAdController* page = GameAdController::Instance.Get()) page->Open();
-        },
-        Log()));
+    playing_ = StartRoutine(Play_Video(0));
   });
+}
+
+kr::Routine VideoController::Play_Video(double startTime) {
+  m_videoPlayer->Stop();
+  m_videoPlayer->Prepare(VideoClipUrl);
+  Log().Info("---- VideoController Play_Video");
+  co_await kr::WaitUntil([this] { return m_videoPlayer->IsPrepared() || m_videoPlayer->HasFailed(); });
+  if (m_videoPlayer->HasFailed()) {
+    LogAdError(Log(), "VideoController.Play_Video", m_videoPlayer->Error());
+    co_return;
+  }
+  if (GameAdController* page = GameAdController::Instance.Get()) page->Open();
+  ShowPreparedClip(*m_videoPlayer, m_rawImage.Get(), startTime, false);
 }
 
 void VideoController::StopVideo() {

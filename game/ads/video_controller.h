@@ -42,6 +42,8 @@ class VideoController : public kr::Component {
   kr::Routine DownloadGameAd();
   void Start_VideoClip(std::string clipPath);
   void StopVideo();
+  // Prepares VideoClipUrl, then opens the game-ad page and plays the clip once from `startTime`.
+  kr::Routine Play_Video(double startTime);
 
  private:
   void Wire();

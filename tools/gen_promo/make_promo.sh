@@ -49,9 +49,9 @@ picture menu_ad_portrait_1 576x1024 0x8f2d56 "Monster Trucks"
 picture more_games_1 440x440 0x8f2d56 "Monster Trucks"
 picture more_games_2 440x440 0x2a9d8f "Sky Jumper"
 picture more_games_3 440x440 0x6a4c93 "Drift King"
-video mini_game_1 0x2a9d8f "Sky Jumper" 320x208
-video mini_game_2 0x6a4c93 "Drift King" 320x208
-video mini_game_3 0x8f2d56 "Monster Trucks" 320x208
+video mini_game_1 0x2a9d8f "Sky Jumper" 320x180
+video mini_game_2 0x6a4c93 "Drift King" 320x180
+video mini_game_3 0x8f2d56 "Monster Trucks" 320x180
 video game_ad_1 0x8f2d56 "Monster Trucks" 640x360
 video game_ad_2 0x2a9d8f "Sky Jumper" 640x360
 video game_ad_3 0x6a4c93 "Drift King" 640x360
