@@ -1,12 +1,17 @@
 // LevelManager: the level's checkpoints, its base score and the checkpoint reached.
 //
 // `currentCheckPoint` is static so that it survives a reload of the game scene: the resume path
-// reloads the level and the vehicle restarts at the last checkpoint reached. Completion, failure,
-// retry and home reset it to 0. The vehicle places itself at checkPoints[currentCheckPoint]; the
+// names the level it reloads in `resumeScene`, and the vehicle restarts there at the last checkpoint
+// reached. Every other start of a level (a menu, a level button, the next-level button, a replay)
+// begins at checkpoint 0, whatever an earlier run left behind: a finish body ends a run without
+// resetting the index, and it would otherwise place the next level's vehicle at a later checkpoint.
+// Completion, failure, retry and home reset it to 0 too. The vehicle places itself at
+// checkPoints[currentCheckPoint]; the
 // checkpoint objects share the vehicle's parent space (the course root sits at the origin), so
 // their local position and rotation are where the vehicle goes.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -21,6 +26,9 @@ namespace kickramp {
 class LevelManager : public kr::Component {
  public:
   static inline int currentCheckPoint = 0;
+  // The scene the resume path is reloading; the level manager that starts in it keeps the index,
+  // any other starts the level at checkpoint 0. Cleared when a level manager starts.
+  static inline std::string resumeScene;
   // The level manager of the loaded game scene; null before one starts and after its scene goes.
   static inline kr::Ref<LevelManager> _instance;
 
@@ -31,8 +39,8 @@ class LevelManager : public kr::Component {
 
   void OnStart() override;
 
-  // The checkpoint the vehicle starts from: checkPoints[currentCheckPoint], held inside the list;
-  // null when the list is empty or that entry is gone.
+  // The checkpoint the vehicle starts from: checkPoints[currentCheckPoint]; null when the index is
+  // outside the list or that entry is gone.
   kr::Object* CurrentCheckPointObject() const;
 };
 

@@ -99,13 +99,11 @@ void VehicleController::OnStart() {
 void VehicleController::InstantiateCar() {
   LevelManager* lm = LevelManager::_instance.Get();
   if (!lm) return;
-  const int count = static_cast<int>(lm->checkPoints.size());
-  if (LevelManager::currentCheckPoint >= count && count > 0)
-    Log().Warning("VehicleController: checkpoint " + std::to_string(LevelManager::currentCheckPoint) +
-                  " is beyond this level's " + std::to_string(count) + "; starting at the last one");
   kr::Object* cp = lm->CurrentCheckPointObject();
   if (!cp) {
-    Log().Error("VehicleController: the level has no checkpoint to start at");
+    Log().Error("VehicleController: " + lm->GetObject().Path() + " has no checkpoint " +
+                std::to_string(LevelManager::currentCheckPoint) + " to start at (checkPoints holds " +
+                std::to_string(lm->checkPoints.size()) + ")");
     return;
   }
   kr::Object& self = GetObject();

@@ -6,8 +6,9 @@ SetPref('SelectedLevel', 1)
 SetPref('UnlockedLevels', 1)
 
 local car, gm, ui, lm
+-- `level` nil: the scene that has just loaded.
 local function Enter(level)
-  LoadScene(level)
+  if level then LoadScene(level) end
   AdvanceFrames(1)
   car = FindWithTag('Player')
   gm = FindComponent('GameManager')
@@ -38,10 +39,14 @@ CheckEq(ui:PageVisible(2), true, 'the resume offer')
 CheckEq(ui:HudVisible(), false)
 
 -- Resuming loads the level again through "Loading" with the checkpoint kept.
-Static.Loading.LevelToLoad = 'InGame1'
-LoadScene('Loading')
+-- Level 1's help page and then the control choice still cover it: closed first, as a player would.
+Click('/InGameUI/Pages/Help/GotIt')
+Click('/InGameUI/ControlSelection/Panel/Done')
+Click('/InGameUI/Pages/ResumeOffer/Continue')
+WaitForScene('Loading', 2)
+CheckEq(Static.Loading.LevelToLoad, 'InGame1', 'the level being played')
 WaitForScene('InGame1', 10)
-Enter('InGame1')
+Enter()
 CheckEq(Static.LevelManager.currentCheckPoint, 2)
 CheckNear(car.Position, lm.checkPoints[3].Position, 0.7, 'the vehicle restarts at checkpoint 2')
 CheckEq(ui:PageVisible(2), false, 'a new run')

@@ -82,8 +82,9 @@ void LevelComplete::GotoMenu() {
   GetEngine().LoadScene("Loading");
 }
 
+// The replay is of the level just completed, from its first checkpoint.
 void LevelComplete::GotoIngame() {
-  Loading::LevelToLoad = "InGame";
+  Loading::LevelToLoad = GetEngine().CurrentSceneName();
   GetEngine().LoadScene("Loading");
 }
 

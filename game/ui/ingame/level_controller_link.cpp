@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_manager.h"
 
 namespace kickramp {
 
@@ -32,6 +33,7 @@ void LevelControllerLink::Call(std::string op) {
 void LevelControllerLink::ResumeFromCheckpoint() {
   kr::Engine& e = GetEngine();
   e.SetTimeScale(1);
+  LevelManager::resumeScene = e.CurrentSceneName();
   e.LoadScene(e.CurrentSceneIndex());
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "game/ads/ad_manager.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_manager.h"
 #include "game/state/loading.h"
 
 namespace kickramp {
@@ -56,7 +57,10 @@ void SavePointPopUp::OnVideoResult(bool success) {
   kr::Engine& e = GetEngine();
   e.SetTimeScale(1);
   GetObject().SetActive(false);
-  Loading::LevelToLoad = "InGame";
+  // The level being played comes back with the checkpoint reached; a plain "InGame" would swap a
+  // numbered level for the generic scene.
+  Loading::LevelToLoad = e.CurrentSceneName();
+  LevelManager::resumeScene = e.CurrentSceneName();
   e.LoadScene("Loading");
 }
 

@@ -5,9 +5,9 @@
 // shows at most once per scene run: resuming loads the level again, running out hides it for good.
 //
 // ContinueGame asks the ad manager for a rewarded video; only a video that earned its reward resumes
-// from the last checkpoint reached: the scene "InGame" is loaded again through "Loading" with the
-// checkpoint index kept, so the vehicle restarts there. A skipped or failed video, or none at all,
-// leaves the countdown running.
+// from the last checkpoint reached: the scene being played is loaded again through "Loading" with
+// the checkpoint index kept, so the vehicle restarts there. A skipped or failed video, or none at
+// all, leaves the countdown running.
 #pragma once
 
 #include "engine/core/component.h"

@@ -32,7 +32,8 @@ TEST(InitialCameraMovementTest, ThePlaceholderTakesTheCheckpointAndTheIntroIsAll
   test::GameWorld w;
   kr::Engine& e = w.E();
   StaticVariables::IsShowCameraInStart = true;
-  LevelManager::currentCheckPoint = 5;  // left over from a longer level: held at the last
+  LevelManager::currentCheckPoint = 1;  // kept by a resume
+  LevelManager::resumeScene = e.CurrentSceneName();
   auto* lm = e.CreateObject("LevelManager")->AddComponent<LevelManager>();
   for (int i = 0; i < 2; ++i) {
     kr::Object* cp = e.CreateObject("Checkpoint" + std::to_string(i));

@@ -185,7 +185,7 @@ TEST_F(VehicleFixture, TheFinishFiresOnceAndOnlyDuringPlay) {
   EXPECT_EQ(E().Log().CountContaining("---- Calling LC"), 1u);
 }
 
-TEST_F(VehicleFixture, APlacedVehicleStartsAtTheCheckpointReachedAndNeverPastTheLast) {
+TEST_F(VehicleFixture, APlacedVehicleStartsAtTheCheckpointReachedAndStaysPutForOneTheLevelLacks) {
   kr::Object* lmObj = E().CreateObject("LevelManager");
   auto* lm = lmObj->AddComponent<LevelManager>();
   for (int i = 0; i < 3; ++i) {
@@ -199,8 +199,7 @@ TEST_F(VehicleFixture, APlacedVehicleStartsAtTheCheckpointReachedAndNeverPastThe
     int index;
     float z, yaw;
   };
-  // A finish body leaves the index of a longer level behind: it is held at this level's last.
-  for (const Case& c : {Case{1, 100, 30}, Case{2, 200, 60}, Case{7, 200, 60}, Case{0, 0, 0}}) {
+  for (const Case& c : {Case{1, 100, 30}, Case{2, 200, 60}, Case{0, 0, 0}}) {
     LevelManager::currentCheckPoint = c.index;
     body_->SetVelocity({5, 0, 0});
     vc_->InstantiateCar();
@@ -208,7 +207,11 @@ TEST_F(VehicleFixture, APlacedVehicleStartsAtTheCheckpointReachedAndNeverPastThe
     EXPECT_NEAR(car_->LocalEulerAngles().y, c.yaw, 1e-2) << c.index;
     EXPECT_FLOAT_EQ(body_->Velocity().x, 0) << c.index;
   }
-  EXPECT_TRUE(E().Log().Contains("beyond this level's 3"));
+  // An index this level does not have (only a script can set one) leaves the vehicle where it is.
+  LevelManager::currentCheckPoint = 7;
+  vc_->InstantiateCar();
+  EXPECT_NEAR(car_->LocalPosition().z, 0, 1e-3);
+  EXPECT_TRUE(E().Log().Contains("has no checkpoint 7 to start at (checkPoints holds 3)"));
 }
 
 TEST_F(VehicleFixture, LightPropsArePushedInEveryStateAndGainABody) {
