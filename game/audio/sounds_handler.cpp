@@ -49,12 +49,10 @@ void SoundsHandler::ChangeSoundState() {
   const int status = ToggledSoundStatus(StaticVariables::iSoundStatus(prefs));
   StaticVariables::iSoundStatus(prefs, status);
   if (kr::AudioSource* fx = _EffectsSoundssource.Get()) fx->SetVolume(static_cast<float>(status));
-  // The music returns to its own level rather than the status itself, so switching sound back on
-  // does not leave the menu music twice (and the driving music four times) as loud as designed. A
-  // fade in progress aims at the old level and would undo this, so it ends here.
+  // Full volume, not the kind's fade level: the music plays at 1 after switching on until the next
+  // music change fades it to its own level. A fade in progress would overwrite it, so it ends here.
   if (auto* tweens = GetEngine().GetService<kr::TweenService>()) tweens->Stop(fade_);
-  BGVolume = MusicVolumeFor(mState, status);
-  if (kr::AudioSource* music = _BGSoundsource.Get()) music->SetVolume(BGVolume);
+  if (kr::AudioSource* music = _BGSoundsource.Get()) music->SetVolume(static_cast<float>(status));
   if (auto* audio = GetEngine().GetService<kr::AudioService>()) audio->SetMasterVolume(static_cast<float>(status));
   Log().Info("sound: status " + std::to_string(status));
 }

@@ -60,7 +60,7 @@ class SoundsHandler : public kr::Component {
   // Effects at the status, music at the menu level under the status.
   void SetSoundOnAwake();
   // The sound on/off toggle of the menu pages: flips and stores the status, then sets the effects
-  // volume and the master listener volume to it and the music to the level of the kind now playing.
+  // volume, the music volume and the master listener volume to it.
   void ChangeSoundState();
   void OnChangeBGSound(eBGSoundSource mSource);
   // Tweens the music volume from where it is to 0 (FadeOut) or to `BGVolume`, linearly over

@@ -147,14 +147,14 @@ TEST_F(SoundsHandlerTest, TheToggleFlipsTheStoredStatusAndEveryVolumeFollows) {
     EXPECT_EQ(StaticVariables::iSoundStatus(w.P()), c.next);
     EXPECT_EQ(Effects(h).Volume(), static_cast<float>(c.next));
     EXPECT_EQ(w.audio->MasterVolume(), static_cast<float>(c.next));
-    EXPECT_EQ(Music(h).Volume(), c.next ? 0.5f : 0.0f);
+    EXPECT_EQ(Music(h).Volume(), static_cast<float>(c.next));
     h.PlayButtonSound();
     EXPECT_EQ(LastPlay().clip, "sounds/button.wav");
     EXPECT_EQ(LastPlay().volume, static_cast<float>(c.next));
   }
 }
 
-TEST_F(SoundsHandlerTest, SwitchingSoundBackOnRestoresTheLevelOfTheMusicPlaying) {
+TEST_F(SoundsHandlerTest, SwitchingSoundBackOnPlaysTheMusicAtFullVolumeUntilTheNextChange) {
   SoundsHandler& h = Start();
   h.OnChangeBGSound(eBGSoundSource::GamePlay);
   w.Seconds(1);
@@ -162,9 +162,12 @@ TEST_F(SoundsHandlerTest, SwitchingSoundBackOnRestoresTheLevelOfTheMusicPlaying)
   w.Seconds(1);
   EXPECT_EQ(Music(h).Volume(), 0.0f);
   h.ChangeSoundState();  // on
-  EXPECT_EQ(Music(h).Volume(), 0.25f);
+  EXPECT_EQ(Music(h).Volume(), 1.0f);
   w.Seconds(3);
-  EXPECT_EQ(Music(h).Volume(), 0.25f);
+  EXPECT_EQ(Music(h).Volume(), 1.0f);
+  h.OnChangeBGSound(eBGSoundSource::Menu);
+  w.Seconds(3.5);
+  EXPECT_EQ(Music(h).Volume(), 0.5f);
 
   // The page controllers restore the master volume from the stored status the same way.
   h.ChangeSoundState();
