@@ -1,5 +1,7 @@
 #include "engine/core/object.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 
@@ -127,6 +129,16 @@ void Object::UpdateWorld() const {
   Mat4 local = Mat4::TRS(local_pos_, local_rot_, local_scale_);
   world_ = parent_ ? parent_->LocalToWorld() * local : local;
   world_dirty_ = false;
+}
+
+Vec2 Object::InverseTransformPointInPlane(Vec2 world) const {
+  const Mat4& t = LocalToWorld();
+  // world = [a b; c d] * local + (tx, ty) in the plane.
+  const float a = t.m[0], c = t.m[1], b = t.m[4], d = t.m[5];
+  const float det = a * d - b * c;
+  if (std::abs(det) < 1e-12f) return world;
+  const float px = world.x - t.m[12], py = world.y - t.m[13];
+  return {(d * px - b * py) / det, (a * py - c * px) / det};
 }
 
 const Mat4& Object::LocalToWorld() const {

@@ -82,6 +82,9 @@ class Object : public Tracked {
   Mat4 WorldToLocal() const { return LocalToWorld().Inverse(); }
   Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
   Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().TransformPoint(world); }
+  // The inverse of TransformPoint within the xy plane, for interface elements: the depth scale plays
+  // no part, so an element flattened in z still maps the pointer. Flat in x or y, the point as given.
+  Vec2 InverseTransformPointInPlane(Vec2 world) const;
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
   Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
   void Translate(Vec3 delta, bool world = false);

@@ -83,9 +83,9 @@ void Dropdown::Show() {
   Vec2 corners[4];
   self->ScreenCorners(corners);  // bottom left, top left, top right, bottom right
   Object& cv = *canvasObj;
-  Vec3 bl = cv.InverseTransformPoint({corners[0].x, corners[0].y, 0});
-  Vec3 tl = cv.InverseTransformPoint({corners[1].x, corners[1].y, 0});
-  Vec3 br = cv.InverseTransformPoint({corners[3].x, corners[3].y, 0});
+  Vec2 bl = cv.InverseTransformPointInPlane(corners[0]);
+  Vec2 tl = cv.InverseTransformPointInPlane(corners[1]);
+  Vec2 br = cv.InverseTransformPointInPlane(corners[3]);
   float width = br.x - bl.x, rowH = itemHeight > 0 ? itemHeight : tl.y - bl.y;
   float height = rowH * float(options.size());
   UiRect canvasRect = canvasObj->GetComponent<Canvas>()->Rect();

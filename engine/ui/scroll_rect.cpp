@@ -51,11 +51,12 @@ bool ScrollRect::Bounds(UiRect& view, UiRect& cb) const {
   if (!c || !v) return false;
   view = v->Rect();
   UiRect r = c->Rect();
-  Mat4 toView = v->GetObject().WorldToLocal() * c->GetObject().LocalToWorld();
+  const Object& co = c->GetObject();
   const Vec3 local[4] = {{r.x, r.y, 0}, {r.x, r.y + r.h, 0}, {r.x + r.w, r.y + r.h, 0}, {r.x + r.w, r.y, 0}};
   float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
   for (const Vec3& p : local) {
-    Vec3 q = toView.TransformPoint(p);
+    const Vec3 w = co.TransformPoint(p);
+    const Vec2 q = v->GetObject().InverseTransformPointInPlane({w.x, w.y});
     x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
   }
   cb = {x0, y0, x1 - x0, y1 - y0};
@@ -103,8 +104,7 @@ void ScrollRect::SetContentPosition(Vec2 p) {
 Vec2 ScrollRect::LocalPointer(Vec2 screen) const {
   RectTransform* v = View();
   if (!v) return screen;
-  Vec3 l = v->GetObject().InverseTransformPoint({screen.x, screen.y, 0});
-  return {l.x, l.y};
+  return v->GetObject().InverseTransformPointInPlane(screen);
 }
 
 float ScrollRect::HorizontalNormalizedPosition() const {

@@ -54,7 +54,7 @@ int SwipeSelector::Nearest(float x) const {
   return std::clamp(int(std::lround(-x / spacing)), 0, n - 1);
 }
 
-float SwipeSelector::LocalX(Vec2 screen) const { return GetObject().InverseTransformPoint({screen.x, screen.y, 0}).x; }
+float SwipeSelector::LocalX(Vec2 screen) const { return GetObject().InverseTransformPointInPlane(screen).x; }
 
 void SwipeSelector::SetCurrentValue(int index) {
   if (!IsStarted() || !content) {

@@ -35,7 +35,7 @@ kr::Routine PopUpAnimationHandler::Entry(kr::Ref<PopUpAnimationHandler> self, eG
   if (!self) co_return;
   self->UpdateBGCanvas(0);
   for (const auto& b : self->obj_ScalingButtons)
-    if (kr::Object* o = b.Get()) o->SetLocalScale({0, 1, 1});  // z 1: see TweenHandler's Scale
+    if (kr::Object* o = b.Get()) o->SetLocalScale({0, 1, 0});
 
   co_await kr::WaitSeconds(delay);
   if (!self) co_return;

@@ -66,10 +66,8 @@ void TweenHandler::Set_InitialPos() {
       }
       break;
     case e_EffectType::Scale:
-      // z stays 1: a zero depth scale would leave the element's transform singular after the
-      // entrance (which grows y only), and scroll views and dropdowns below it map the pointer
-      // through that transform.
-      GetObject().SetLocalScale({1, 0, 1});
+      // Flat in y and z; the entrance grows y only, so the element stays without depth.
+      GetObject().SetLocalScale({1, 0, 0});
       break;
     case e_EffectType::AlphaFade:
       if (kr::Graphic* g = FadeGraphic()) {
@@ -149,7 +147,7 @@ void TweenHandler::Reverse_Anim() {
         kr::TweenParams p = Params(kScaleExitSeconds, 0, true);
         p.ease = kr::Ease::Linear;
         p.axes = kr::Axes::Y;
-        Keep(tw->ScaleTo(*this, {1, 0, 1}, p));
+        Keep(tw->ScaleTo(*this, {1, 0, 0}, p));
         break;
       }
       case e_EffectType::AlphaFade:

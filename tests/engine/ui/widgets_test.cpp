@@ -79,6 +79,14 @@ TEST_F(ScrollTest, DragMovesTheContentAndKeepsGoingAfterRelease) {
   EXPECT_EQ(clicks, 0);
 }
 
+// Interface entrances leave elements without depth (z scale 0); the view maps the pointer in the plane.
+TEST_F(ScrollTest, AViewFlatInDepthDragsAsFar) {
+  view->SetLocalScale({1, 1, 0});
+  w.Frame();
+  w.Drag(At(100, 0), At(-100, 0), 5);
+  EXPECT_NEAR(X(), -180, 1);
+}
+
 TEST_F(ScrollTest, ElasticSpringsBackAndClampedStopsAtTheEnd) {
   w.Drag(At(-100, 0), At(100, 0), 5);  // pull past the left end
   EXPECT_GT(X(), 10);

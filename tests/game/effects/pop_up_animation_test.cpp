@@ -58,7 +58,7 @@ class PopUpTest : public ::testing::Test {
 TEST_F(PopUpTest, TheEntranceFadesTheBackgroundGrowsTheButtonsInTurnAndThenStoresTheState) {
   Open(eGameState::Pause, 0.5f);
   EXPECT_FLOAT_EQ(bg_->alpha, 0);
-  for (kr::Object* b : buttons_) EXPECT_EQ(b->LocalScale(), kr::Vec3(0, 1, 1));
+  for (kr::Object* b : buttons_) EXPECT_EQ(b->LocalScale(), kr::Vec3(0, 1, 0));
 
   w.Seconds(0.45);
   EXPECT_FLOAT_EQ(bg_->alpha, 0) << "waits its delay";
@@ -83,7 +83,7 @@ TEST_F(PopUpTest, TheEntranceFadesTheBackgroundGrowsTheButtonsInTurnAndThenStore
   EXPECT_LT(Width(2), 1) << "the last button is still growing";
   EXPECT_EQ(w.Click(*buttons_[2]), "") << "and can be pressed already";
   w.Seconds(0.25);
-  for (kr::Object* b : buttons_) EXPECT_EQ(b->LocalScale(), kr::Vec3::One());
+  for (kr::Object* b : buttons_) EXPECT_EQ(b->LocalScale(), kr::Vec3(1, 1, 0));
 }
 
 TEST_F(PopUpTest, TheButtonsCannotBePressedUntilTheyGrowIn) {
@@ -110,7 +110,7 @@ TEST_F(PopUpTest, AnEntranceForStateNonePlaysButLeavesTheStateAlone) {
   controller_->StartRoutine(popUp_->EntryAnimation(eGameState::None, 0));
   w.Seconds(1.5);
   EXPECT_EQ(StaticVariables::mGameState, eGameState::Menu);
-  for (kr::Object* b : buttons_) EXPECT_EQ(b->LocalScale(), kr::Vec3::One());
+  for (kr::Object* b : buttons_) EXPECT_EQ(b->LocalScale(), kr::Vec3(1, 1, 0));
 }
 
 TEST_F(PopUpTest, TheEntranceStallsWhileTheGameIsPaused) {

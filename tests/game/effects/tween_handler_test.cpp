@@ -127,7 +127,7 @@ TEST_F(TweenHandlerTest, ScaleWithRotationGrowsAndSwingsInButTheExitOnlyFlattens
     t.mb_NeedRotation = true;
     t.mf_Time = 0.5f;
   });
-  EXPECT_EQ(o->LocalScale(), kr::Vec3(1, 0, 1));
+  EXPECT_EQ(o->LocalScale(), kr::Vec3(1, 0, 0));
 
   h->Call_Anim();
   EXPECT_NEAR(ZAngle(*o), 45, 1e-3);  // turned at once, before the first step
@@ -136,14 +136,14 @@ TEST_F(TweenHandlerTest, ScaleWithRotationGrowsAndSwingsInButTheExitOnlyFlattens
   EXPECT_GT(ZAngle(*o), 10.5f);
   EXPECT_LT(ZAngle(*o), 44.5f);
   w.Seconds(0.3);
-  EXPECT_EQ(o->LocalScale(), kr::Vec3::One());
+  EXPECT_EQ(o->LocalScale(), kr::Vec3(1, 1, 0));
   EXPECT_NEAR(ZAngle(*o), 10, 1e-3);
 
   h->Reverse_Anim();
   w.Frames(1);
   EXPECT_GT(o->LocalScale().y, 0);
   w.Frames(3);  // 0.05 s
-  EXPECT_EQ(o->LocalScale(), kr::Vec3(1, 0, 1));
+  EXPECT_EQ(o->LocalScale(), kr::Vec3(1, 0, 0));
   EXPECT_NEAR(ZAngle(*o), 10, 1e-3);
 }
 
@@ -377,7 +377,7 @@ TEST_F(TweenHandlerTest, SceneFilesSetEveryDesignerFieldByName) {
   EXPECT_EQ(h->loopType, kr::LoopMode::PingPong);
   EXPECT_FLOAT_EQ(h->mf_RevDelay, 0.3f);
   EXPECT_FLOAT_EQ(h->mf_FillVal, 0.4f);
-  EXPECT_EQ(o->LocalScale(), kr::Vec3(1, 0, 1)) << "hidden once active";
+  EXPECT_EQ(o->LocalScale(), kr::Vec3(1, 0, 0)) << "hidden once active";
 }
 
 }  // namespace
