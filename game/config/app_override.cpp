@@ -1,6 +1,10 @@
 #include "game/config/app_override.h"
 
+#include <cctype>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/config/element_reader.h"
 
@@ -16,7 +20,24 @@ void SetAttribute(pugi::xml_node node, const char* name, const std::string& valu
 
 }  // namespace
 
-bool LocationIsIndia(std::string_view answer) { return answer.find("India") != std::string_view::npos; }
+bool LocationIsIndia(std::string_view answer) {
+  const auto names = [](std::string_view v) {
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.front()))) v.remove_prefix(1);
+    while (!v.empty() && std::isspace(static_cast<unsigned char>(v.back()))) v.remove_suffix(1);
+    std::string lower(v);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "india" || lower == "in";
+  };
+  const nlohmann::json record = nlohmann::json::parse(answer, nullptr, false);
+  if (record.is_discarded()) return names(answer);
+  if (record.is_string()) return names(record.get_ref<const std::string&>());
+  if (!record.is_object()) return false;
+  for (const char* field : {"country", "country_name", "countryCode", "country_code"}) {
+    const auto it = record.find(field);
+    if (it != record.end() && it->is_string() && names(it->get_ref<const std::string&>())) return true;
+  }
+  return false;
+}
 
 bool OverrideApplies(int IPCheck, bool IPIN) { return !(IPCheck == 1 && IPIN); }
 

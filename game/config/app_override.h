@@ -5,7 +5,8 @@
 //   "AdType" "RotationType", "RotationRewardType"  lists of ad network codes
 //   "UnityAds" "ID"                          the secondary network's game identifier for this app
 //
-// The override applies to everyone except players located in India while the switch is on. It
+// The override applies to everyone except players located in India while the switch is on. A
+// per-app file that is not well-formed XML applies nothing, and the built-in rotations stay in force. It
 // then replaces the common file's two "AdType" rotations and appends a "UnityAds" element with the
 // per-app identifier as the last child of the common file's "GameData"; since only the first
 // "UnityAds" is read, a common file with its own keeps its identifier.
@@ -27,8 +28,11 @@ struct AppOverride {
   std::string UnityAdsID;
 };
 
-// The location service's answer names India: it contains "India" anywhere, case-sensitive (the
-// JSON is not parsed, so a region or time-zone name counts too).
+// The location service's answer names India as the caller's country: one of the JSON record's
+// country fields ("country", "country_name", "countryCode", "country_code") is the name "India" or
+// the code "IN", in any case. A region or a time zone never counts, nor a country whose name only
+// begins alike ("British Indian Ocean Territory"). An answer that is not a JSON object counts when
+// the whole text, trimmed, is that name or code.
 bool LocationIsIndia(std::string_view answer);
 
 // False exactly when the switch is 1 and the player is located in India.

@@ -55,6 +55,7 @@ kr::Routine DataHandler::LoadDataSteps(std::string XMLLink, bool LoadLocalXml, s
   if (appFileError_) {
     Log().Warning(kLog + appFileError_->Describe());
     out->error = appFileError_;
+    out->appFileUnreadable = true;
     co_return;
   }
 

@@ -17,7 +17,8 @@
 //   - none: the common file could not be fetched (FinalXmlDoc of an earlier call is handed back;
 //     there is none on the first);
 //   - an error: the per-app file or the common file is not well-formed XML, or an override that is
-//     due lacks one of its values. Nothing is to be applied then.
+//     due lacks one of its values. Nothing is to be applied then; after a per-app file that is not
+//     well-formed (appFileUnreadable) the rotations restart on their built-in values.
 //
 // Failures are logged with the "config: " prefix: fetch failures at information level, errors at
 // warning level. IsShowDebugs adds the step-by-step lines.
@@ -40,6 +41,7 @@ namespace kickramp {
 struct LoadDataResult {
   std::shared_ptr<pugi::xml_document> document;  // null: none
   std::optional<ConfigError> error;              // set: the call failed
+  bool appFileUnreadable = false;                // the error is the per-app file's XML
 };
 
 // What LoadData hands back: co_await it from a timed routine to get the result once all three

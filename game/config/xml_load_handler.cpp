@@ -92,7 +92,12 @@ kr::Routine XMLLoadHandler::LoadAllCommonXMLNew() {
     co_return;
   }
   const LoadDataResult result = co_await data->LoadData(AllCommonUrl, false);
-  if (result.error) co_return;
+  if (result.error) {
+    // A broken per-app file merges nothing: the built-in rotations are in force and restart, which
+    // starts the secondary network when they use it.
+    if (result.appFileUnreadable && Callbacks.SetInitialAdIndex) Callbacks.SetInitialAdIndex(true);
+    co_return;
+  }
   if (!result.document) {
     if (Callbacks.SetInitialAdIndex) Callbacks.SetInitialAdIndex(true);
     co_return;

@@ -10,14 +10,22 @@ namespace {
 constexpr const char* kAppUrl = "file:///srv/apps/com.kickramp.game.xml";
 constexpr const char* kCommonUrl = "file:///srv/ads2018/allcomman.xml";
 
-TEST(AppOverride, LocationAnswerCountsAsIndiaWhereverTheWordStands) {
+TEST(AppOverride, TheAnswerNamesIndiaOnlyByItsCountryNameOrCode) {
   const std::pair<const char*, bool> cases[] = {
       {R"({"country":"India","countryCode":"IN"})", true},
-      {R"({"country":"Sri Lanka","timezone":"Asia/Colombo","note":"near India"})", true},
-      {R"({"regionName":"West Bengal","timezone":"India Standard Time"})", true},
-      {R"({"country":"Netherlands"})", false},
-      {R"({"country":"INDIA"})", false},
-      {R"({"country":"india"})", false},
+      {R"({"country":"IN","region":"MH"})", true},
+      {R"({"country_name":"india","country_code":"in"})", true},
+      {R"({"country":"INDIA"})", true},
+      {R"({"country":"United States","countryCode":"US","regionName":"Indiana","region":"IN"})", false},
+      {R"({"country":"Indiana"})", false},
+      {R"({"country":"british indian ocean territory","countryCode":"IO"})", false},
+      {R"({"country":"BRITISH INDIAN OCEAN TERRITORY"})", false},
+      {R"({"regionName":"West Bengal","timezone":"India Standard Time"})", false},
+      {R"({"country":"Sri Lanka","note":"near India"})", false},
+      {R"({"country":["India"]})", false},
+      {"India\n", true},
+      {"in", true},
+      {"Indiana", false},
       {"", false},
   };
   for (const auto& [answer, india] : cases) EXPECT_EQ(LocationIsIndia(answer), india) << answer;

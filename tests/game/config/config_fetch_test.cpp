@@ -27,6 +27,7 @@ constexpr const char* kAppNoSwitch = R"(<GameData><AdType RotationType="9_8" Rot
 constexpr const char* kIndia = R"({"status":"success","country":"India","countryCode":"IN","query":"192.0.2.1"})";
 constexpr const char* kElsewhere = R"({"status":"success","country":"Netherlands","timezone":"Europe/Amsterdam"})";
 constexpr const char* kIndiaInTimeZone = R"({"country":"Nowhere","timezone":"India Standard Time"})";
+constexpr const char* kIndiana = R"({"country":"United States","countryCode":"US","regionName":"Indiana","region":"IN"})";
 
 struct Fetched {
   LoadDataResult result;
@@ -66,7 +67,8 @@ TEST(DataHandlerFetch, TheIpRuleDecidesWhetherTheOverrideIsMerged) {
   const RuleCase cases[] = {
       {"switch on, in India: common values", kAppSwitchOn, kIndia, "2_3_5", false},
       {"switch on, elsewhere: override", kAppSwitchOn, kElsewhere, "9_8", true},
-      {"India anywhere in the answer counts", kAppSwitchOn, kIndiaInTimeZone, "2_3_5", false},
+      {"India in a time zone is not the country", kAppSwitchOn, kIndiaInTimeZone, "9_8", true},
+      {"Indiana is not India", kAppSwitchOn, kIndiana, "9_8", true},
       {"no switch: override for everyone", kAppNoSwitch, kIndia, "9_8", true},
       {"no per-app file: common for everyone", nullptr, kElsewhere, "2_3_5", false},
       {"location unreachable counts as elsewhere", kAppSwitchOn, nullptr, "9_8", true},
@@ -114,12 +116,13 @@ struct FailureCase {
   const char* errorFile;  // "apps" or "ads2018": which file the error names; null: no error
   const char* errorElement;
   bool commonRequested;
+  bool appFileUnreadable = false;
 };
 
 TEST(DataHandlerFetch, FailuresEndInNoneOrInAnErrorNamingTheFile) {
   const FailureCase cases[] = {
       {"failing common file: none", kAppSwitchOn, nullptr, false, nullptr, "", true},
-      {"per-app file not XML: fails before the common file", "<GameData><IP On=\"1\">", kCommon, false, "apps", "", false},
+      {"per-app file not XML: fails before the common file", "<GameData><IP On=\"1\">", kCommon, false, "apps", "", false, true},
       {"common file not XML", kAppSwitchOn, "<GameData><AdType", false, "ads2018", "", true},
       {"due override without identifier", R"(<GameData><AdType RotationType="9" RotationRewardType="9"/></GameData>)",
        kCommon, false, "apps", "UnityAds", true},
@@ -137,6 +140,7 @@ TEST(DataHandlerFetch, FailuresEndInNoneOrInAnErrorNamingTheFile) {
     if (!c.common) server.SetOverride("/ads2018/allcomman.xml", kr::FixtureOverride{500, 0, std::nullopt, ""});
     const Fetched f = Fetch(w);
     EXPECT_EQ(f.result.document != nullptr, c.document);
+    EXPECT_EQ(f.result.appFileUnreadable, c.appFileUnreadable);
     ASSERT_EQ(f.result.error.has_value(), c.errorFile != nullptr);
     if (c.errorFile) {
       EXPECT_NE(f.result.error->file.find(c.errorFile), std::string::npos) << f.result.error->Describe();
