@@ -58,7 +58,6 @@ void bannerAd::ShowStandardBanner() {
 
 void bannerAd::showMediumBanner() {
   GuardAdCall(Log(), "bannerAd.showMediumBanner", [&] {
-    CancelInvoke(&bannerAd::ShowStandardBanner);
     if (adBanner) adBanner->Hide();
     if (adMediumBanner) adMediumBanner->Show();
   });
@@ -66,7 +65,6 @@ void bannerAd::showMediumBanner() {
 
 void bannerAd::HideBanner() {
   GuardAdCall(Log(), "bannerAd.HideBanner", [&] {
-    CancelInvoke(&bannerAd::ShowStandardBanner);
     if (adBanner) adBanner->Hide();
   });
 }

@@ -6,8 +6,8 @@
 //    rectangle and shows it kShowBannerDelay seconds of game time later; HideBanner hides it.
 //  - adMediumBanner: the medium rectangle (300 x 250 dp), at the top left. showMediumBanner hides
 //    the standard banner and shows it at once.
-// At most one of the two shows at a time: showMediumBanner and HideBanner also call off a standard
-// banner that a showBanner has still to show.
+// At most one of the two shows at a time, unless a showBanner is pending: its standard banner still
+// shows when the delay runs out, whatever came in between.
 //
 // Failures are caught and logged with kAdErrorPrefix (ad_error_log.h); a view that failed to load
 // stays empty for the run, its calls still accepted.
