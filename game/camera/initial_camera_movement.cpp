@@ -9,7 +9,6 @@
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
 #include "game/ui/ingame/in_game_ui_handler.h"
-#include "game/ui/ingame/in_game_ui_manager.h"
 
 namespace kickramp {
 
@@ -75,10 +74,8 @@ void InitialCameraMovement::OnSkip() {
   if (auto* tw = GetEngine().GetService<kr::TweenService>(); tw && mover) tw->StopAll(*mover);
   if (kr::Object* points = obj_levelPoints.Get(); points && points->ChildCount() > 0)
     GetObject().SetPosition(points->Child(points->ChildCount() - 1)->Position());
-  // Play begins through the in-game page flow; a scene without one begins it through its
-  // interface root.
+  // Play begins through the in-game page flow; without one the skip only moves the camera.
   if (InGameUIHandler* flow = InGameUIHandler::Instance.Get()) flow->ShowInGameAfterLevelsShown();
-  else if (InGameUiManager* root = InGameUiManager::_instance.Get()) root->ShowInGameAfterLevelsShown();
 }
 
 }  // namespace kickramp
