@@ -45,7 +45,18 @@ local function LevelButton(n)
   AdvanceFrames(1)
   FindComponent('MenuManager'):ShowMenu(2)
   Advance(1.9)
-  Press('Level (' .. n .. ')')
+  -- The menu ad may open over the menu first; it is closed.
+  local button, close = 'Level (' .. n .. ')', '/PromoCanvas/MenuAdPage/Picture/Close'
+  WaitUntil(function() return IsClickable(button) or IsClickable(close) end, 5, 'the level page or the menu ad')
+  if IsClickable(close) then Click(close) end
+  Press(button)
+end
+
+-- The resume offer's button plays a rewarded video; watched to the end, it resumes.
+local function Resume()
+  Press('/InGameUI/Pages/ResumeOffer/Continue')
+  WaitUntil(function() return ShownAd() ~= nil end, 5, 'the rewarded video')
+  FinishAd()
 end
 
 -- `old`: an object of the scene left, which must be gone first (the same level comes back).
@@ -77,7 +88,7 @@ local entries = {
   {how = 'the resume offer', from = 3, scene = 'InGame3', index = 2,
    go = function()
      FindComponent('GameManager'):CallReview()
-     Press('/InGameUI/Pages/ResumeOffer/Continue')
+     Resume()
    end},
 }
 for _, e in ipairs(entries) do
@@ -90,8 +101,7 @@ end
 
 -- Reload target by page: each restart of level 1 comes back to "InGame1".
 local restarts = {
-  {page = 'resume offer', button = '/InGameUI/Pages/ResumeOffer/Continue', index = 2,
-   open = function(gm) gm:CallReview() end},
+  {page = 'resume offer', index = 2, open = function(gm) gm:CallReview() end, press = Resume},
   {page = 'level complete', button = '/InGameUI/Pages/LevelComplete/Replay', index = 0,
    open = function(gm) gm:LevelCompleteCall() end},
   {page = 'level failed', button = '/InGameUI/Pages/LevelFailed/Retry', index = 0,
@@ -107,7 +117,7 @@ for _, r in ipairs(restarts) do
   ReachSecondCheckpoint()
   local old = FindComponent('LevelManager').Object
   r.open(FindComponent('GameManager'))
-  Press(r.button)
+  if r.press then r.press() else Press(r.button) end
   StartsAt(old, 'InGame1', r.index, r.page)
   CheckEq(SceneName(), 'InGame1', r.page .. ' reloads the level being played')
 end
