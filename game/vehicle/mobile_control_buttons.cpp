@@ -44,6 +44,8 @@ KR_REGISTER_COMPONENT(MobileControlButtons) {
 }
 
 void MobileControlButtons::OnMobileInputStart() {
+  if (schemeApplied_) return;
+  schemeApplied_ = true;
   const int stored = keys::Controls.Get(PlayerPrefs(GetEngine()));
   bool known = true;
   const SchemeChange change = StartSchemeChange(stored, known);
@@ -60,6 +62,12 @@ void MobileControlButtons::ControlsSet() {
   // The vehicle is shown by the holder when the interface root starts, which may come after these
   // controls started and looked for it.
   if (!vehicle) vehicle = GetEngine().FindFirst<kr::VehiclePhysicsController>();
+  // The page flow asks as soon as it starts, which can come before these controls start (the
+  // interface root's components start before the HUD's, and level 1 keeps the HUD hidden behind its
+  // help page). The scheme they start with comes first, so a fresh install stores tilt (0) and this
+  // call then finds it.
+  if (!IsStarted())
+    if (const kr::DriveSettings* s = Settings(); s && s->MobileInput()) OnMobileInputStart();
   const kr::Prefs& prefs = PlayerPrefs(GetEngine());
   Apply(ControlsSetChange(prefs.HasKey(keys::Controls.name), keys::Controls.Get(prefs)));
 }

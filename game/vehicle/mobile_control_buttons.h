@@ -42,6 +42,9 @@ class MobileControlButtons : public kr::VehicleControlButtons {
 
  private:
   void Apply(const SchemeChange& change);
+
+  // The stored scheme has been applied once, by the start or by a ControlsSet that came before it.
+  bool schemeApplied_ = false;
 };
 
 }  // namespace kickramp

@@ -58,6 +58,22 @@ TEST_F(ControlsFixture, AFreshInstallStartsOnTiltAndControlsSetLeavesIt) {
   EXPECT_FALSE(settings_->SteerByWheel());
 }
 
+// ControlsSet can come before the controls have started: the page flow calls it as it starts,
+// before the HUD's components start, and level 1 keeps the HUD hidden behind its help page.
+TEST_F(ControlsFixture, AFreshInstallStartsOnTiltEvenWhenControlsSetComesFirst) {
+  Build(true);
+  controls_->GetObject().SetActive(false);
+  w_.Seconds(0.1);  // the interface root's ControlsSet, the controls not started
+  EXPECT_EQ(Stored(), 0);
+  EXPECT_EQ(StaticVariables::mControlState, eCONTROLS::None);
+  EXPECT_TRUE(settings_->SteerByAccelerometer());
+  EXPECT_NEAR(controls_->SelIcon->Position().x, 100, 1e-3);
+  controls_->GetObject().SetActive(true);  // the help page closes
+  w_.Frames(2);
+  EXPECT_EQ(Stored(), 0);
+  EXPECT_TRUE(settings_->SteerByAccelerometer());
+}
+
 TEST_F(ControlsFixture, WithoutAStoredSchemeControlsSetPicksTheButtons) {
   Build(false);  // desktop: the on-screen controls hide, the scheme is still chosen
   w_.Seconds(0.1);
