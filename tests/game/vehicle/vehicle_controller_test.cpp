@@ -227,6 +227,31 @@ TEST_F(VehicleFixture, LightPropsArePushedInEveryStateAndGainABody) {
   EXPECT_GT(rb->Velocity().z, 1);
 }
 
+// The push is a force of the vehicle's velocity x 100 for one 0.02 s step: 20 m/s on a 1 kg prop hit
+// at 10 m/s. Only names holding "SoccerBall" or "BowlingPin" (as written) are light props.
+TEST_F(VehicleFixture, ALightPropIsPushedByTheVehiclesVelocityTimesAHundred) {
+  struct Case {
+    const char* name;
+    bool prop;
+  };
+  float z = 0;
+  for (const Case& c : {Case{"SoccerBall", true}, Case{"BowlingPin (4)", true}, Case{"Ball", false},
+                        Case{"soccerball", false}}) {
+    kr::Object* o = E().CreateObject(c.name);
+    o->SetPosition({z += 20, 100, 5});
+    o->AddComponent<kr::BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+    w_.Frames(1);
+    body_->SetVelocity({0, 0, 10});
+    vc_->OnCollision(Hit(o, o->Position()));
+    w_.Frames(2);
+    auto* rb = o->GetComponent<kr::RigidBody>();
+    ASSERT_EQ(rb != nullptr, c.prop) << c.name;
+    if (rb) {
+      EXPECT_NEAR(rb->Velocity().z, 20, 1) << c.name;
+    }
+  }
+}
+
 TEST_F(VehicleFixture, HittingTheHelicopterSetsFireAndBouncesTheVehicleBack) {
   kr::Object* fire = E().CreateObject("Fire", car_);
   fire->SetActive(false);
