@@ -6,6 +6,8 @@ local rows = {
 }
 for _, r in ipairs(rows) do
   Launch{fresh = true}
+  WaitUntil(function() return IsClickable('Accept') end, 5, 'the welcome page')
+  Click('Accept')
   WaitForScene(SceneNames()[2], 10)
   SetPref('SC_CurrentSelectedLevel', r.level)
   Static.StaticVariables.str_SceneToLoad = 'Levels'

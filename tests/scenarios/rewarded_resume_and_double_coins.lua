@@ -15,8 +15,9 @@ SetPref('SelectedLevel', 1)
 SetPref('_TotalCoins', 0)
 
 local car, ui, lm
+-- `level` nil: the scene that has just loaded.
 local function Enter(level)
-  LoadScene(level)
+  if level then LoadScene(level) end
   AdvanceFrames(1)
   car = FindWithTag('Player')
   ui = FindComponent('InGameUiRoot')
@@ -57,8 +58,8 @@ WaitUntil(function() return ShownAd() ~= nil end, 2, 'the second rewarded video'
 CheckEq(ShownAd().slot, 'secondary.rewarded')
 FinishAd()
 WaitForScene('Loading', 2)
-WaitForScene('InGame', 10)
-Enter('InGame')
+WaitForScene('InGame1', 10)
+Enter()
 CheckEq(Static.LevelManager.currentCheckPoint, 2)
 CheckNear(car.Position, lm.checkPoints[3].Position, 0.7, 'the vehicle restarts at checkpoint 2')
 CheckEq(ui:PageVisible(2), false, 'the level goes on')

@@ -102,7 +102,7 @@ const Caller kCallers[] = {
        kr::Object* page = rw.subject;
        auto* offer = page->GetComponent<SavePointPopUp>();
        const bool counting = page->ActiveSelf() && offer->PopUpIsShowing() && offer->saveTime < 1000;
-       const bool resumed = !page->ActiveSelf() && Loading::LevelToLoad == "InGame";
+       const bool resumed = !page->ActiveSelf() && Loading::LevelToLoad == rw.w.E().CurrentSceneName();
        EXPECT_NE(counting, resumed) << "either the countdown runs on or the level reloads";
        return resumed;
      }},
