@@ -91,7 +91,7 @@ bool ParseVehicleList(const std::string& text, const std::string& file, VehicleL
     if (j.contains("name") && j["name"].is_string()) where += " (" + j["name"].get<std::string>() + ")";
     static const char* kKeys[] = {"name",        "kind",          "template", "color",  "mass",   "topSpeed",
                                   "engineTorque", "brakeTorque", "maxSteerAngle", "grip", "camera", "price",
-                                  "description", "carousel"};
+                                  "sessionPrice", "description", "carousel"};
     for (auto& [key, v] : j.items()) {
       if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys)) {
         error = where + ": unknown field \"" + key + "\"";
@@ -147,6 +147,9 @@ bool ParseVehicleList(const std::string& text, const std::string& file, VehicleL
     if (!j["price"].is_number_integer() || j["price"].get<int>() < 0 || j["price"].get<int>() > 1000000)
       return bad("price", "a whole number of coins from 0 to 1000000");
     e.price = j["price"].get<int>();
+    if (!j["sessionPrice"].is_number_integer() || j["sessionPrice"].get<int>() < 0 || j["sessionPrice"].get<int>() > 1000000)
+      return bad("sessionPrice", "a whole number of coins from 0 to 1000000");
+    e.sessionPrice = j["sessionPrice"].get<int>();
     if (!j["carousel"].is_boolean()) return bad("carousel", "true or false");
     e.carousel = j["carousel"].get<bool>();
     if (!names.insert(e.name).second) {

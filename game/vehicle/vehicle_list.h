@@ -8,7 +8,8 @@
 //       { "name": "Rocket", "kind": "sports_car", "template": "templates/vehicles/rocket.json",
 //         "color": [0.85, 0.1, 0.1], "mass": 1150, "topSpeed": 160, "engineTorque": 6200,
 //         "brakeTorque": 8000, "maxSteerAngle": 36, "grip": 2.2,
-//         "camera": [[6, 2.2], ...7 presets], "price": 0, "description": "...", "carousel": false } ] }
+//         "camera": [[6, 2.2], ...7 presets], "price": 0, "sessionPrice": 0, "description": "...",
+//         "carousel": false } ] }
 //
 // `kind` is the body kind (the model the template is built on); `template` a drivable vehicle
 // template of that kind, which the entry paints (its "Model/Body") and tunes (mass, top speed in
@@ -44,7 +45,8 @@ struct VehicleEntry {
   kr::Color color;
   float mass = 1200, topSpeed = 150, engineTorque = 6000, brakeTorque = 8000, maxSteerAngle = 34, grip = 2.2f;
   std::array<kr::Vec2, 7> camera{};  // _cameraVal presets: distance, height
-  int price = 0;
+  int price = 0;         // the showroom's price, in page-state coins
+  int sessionPrice = 0;  // the selection page's and the carousel's price, in "TotalMoney"
   std::string description;
   bool carousel = false;
 

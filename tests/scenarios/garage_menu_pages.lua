@@ -70,8 +70,14 @@ Click('/UI/CarouselPage/Buy')
 CheckPref('TotalMoney', 500)
 CheckPref('DinoUnlocked2', 'true')
 CheckEq(Find('/UI/CarouselPage/Money/Amount').Text.text, '500')
-Click('/UI/CarouselPage/Next')
-CheckEq(FindComponent('CarSelection').CurIndex, 2, 'and at its last')
+-- Eleven vehicles on the carousel (vehicles 1 to 11 of vehicles.json); it stops at the last.
+for _ = 1, 10 do Click('/UI/CarouselPage/Next') end
+CheckEq(FindComponent('CarSelection').CurIndex, 11, 'and at its last')
+CheckEq(Find('/CarouselSet/Podium/Blaze').Active, true, 'vehicle 11 of the list')
+CheckEq(Find('/UI/CarouselPage/Names/Blaze').Active, true)
+CheckNil(TryFind('/CarouselSet/Podium/Nova', true), 'vehicle 12 is not on the carousel')
+for _ = 1, 9 do Click('/UI/CarouselPage/Prev') end
+CheckEq(FindComponent('CarSelection').CurIndex, 2, 'back on the bought Buggy')
 
 -- The viewpoint buttons glide the camera to their viewpoint.
 Click('/UI/CarouselPage/Views/View1')

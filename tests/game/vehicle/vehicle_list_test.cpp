@@ -22,7 +22,7 @@ const std::string kEntry =
     R"({"name": "Rocket", "kind": "sports_car", "template": "templates/vehicles/rocket.json", "color": [1, 0, 0],
         "mass": 1150, "topSpeed": 160, "engineTorque": 6200, "brakeTorque": 8000, "maxSteerAngle": 36, "grip": 2.2,
         "camera": [[6, 2], [7, 2], [7, 2], [9, 3], [10, 3], [12, 6], [9, 3]], "price": 0,
-        "description": "A coupe.", "carousel": false})";
+        "sessionPrice": 0, "description": "A coupe.", "carousel": false})";
 
 std::string With(const std::string& from, const std::string& to) {
   std::string s = kEntry;
