@@ -76,7 +76,7 @@ struct ShadowMap {
 
 struct LitProgram {
   GLuint id = 0;
-  GLint model, normalMat, viewProj, lightViewProj, uvScale, uvOffset, color, tex, shadowMap, shadowMode, shadowTexel,
+  GLint model, normalMat, viewProj, lightViewProj, uvScale, uvOffset, color, tex, textured, shadowMap, shadowMode, shadowTexel,
       lightDir, lightColor, ambSky, ambEquator, ambGround, cameraPos, fogOn, fogColor, fogRange;
 };
 struct DepthProgram {
@@ -267,6 +267,7 @@ bool Renderer::Impl::Init(std::string& error) {
   lit.uvOffset = loc(lit.id, "uUvOffset");
   lit.color = loc(lit.id, "uColor");
   lit.tex = loc(lit.id, "uTex");
+  lit.textured = loc(lit.id, "uTextured");
   lit.shadowMap = loc(lit.id, "uShadowMap");
   lit.shadowMode = loc(lit.id, "uShadowMode");
   lit.shadowTexel = loc(lit.id, "uShadowTexel");
@@ -651,7 +652,21 @@ void Renderer::Impl::RebuildStatics() {
     r->batch_ = -1;
     if (r->IsStatic() && !r->left_batch_) groups[r->GetMaterial()].push_back(r);
   }
-  for (auto& [material, members] : groups) {
+  // Batches of small pieces first and of large ones (ground, hills) last: drawn after what stands
+  // on them, most of their pixels fail the depth test before they are shaded.
+  std::vector<std::pair<float, std::map<Material, std::vector<MeshRenderer*>>::iterator>> order;
+  for (auto it = groups.begin(); it != groups.end(); ++it) {
+    float sum = 0;
+    for (MeshRenderer* r : it->second) {
+      const CachedMesh& m = AtLod(MeshOf(*r), batchLod);
+      sum += TransformBounds(m.data.boundsMin, m.data.boundsMax, r->GetObject().LocalToWorld()).radius;
+    }
+    order.push_back({sum / float(it->second.size()), it});
+  }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [size, group] : order) {
+    const Material& material = group->first;
+    std::vector<MeshRenderer*>& members = group->second;
     std::vector<Vec3> centres;
     centres.reserve(members.size());
     for (MeshRenderer* r : members) {
@@ -718,6 +733,7 @@ void Renderer::Impl::BindMaterial(const Material& m, const MeshRenderer& who) {
   gl.Uniform2f(lit.uvOffset, m.textureOffset.x, m.textureOffset.y);
   GLuint tex = whiteTex;
   if (!m.texture.empty()) tex = TextureId(ContentTexture(m.texture, "MeshRenderer.texture on " + who.GetObject().Path(), true));
+  gl.Uniform1i(lit.textured, tex != whiteTex ? 1 : 0);
   gl.ActiveTexture(GL_TEXTURE0);
   gl.BindTexture(GL_TEXTURE_2D, tex);
 }
@@ -959,17 +975,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
     DrawElements(m.gpu, 0, std::uint32_t(m.gpu.indexCount));
   };
 
-  for (const Batch& b : batches) {
-    if (b.material.Transparent()) {
-      for (std::size_t i = 0; i < b.members.size(); ++i)
-        if (visible(b.ranges[i].bounds, b.members[i]->GetObject().Layer()))
-          blended.push_back({Distance(camPos, b.ranges[i].bounds.centre), &b, i, nullptr});
-        else
-          ++stats.culled;
-      continue;
-    }
-    drawBatch(b);
-  }
+  // Moving pieces (the vehicles) first: they stand in front of most of the course.
   for (MeshRenderer* r : renderers) {
     if (r->batch_ >= 0) continue;
     const CachedMesh& m = MeshOf(*r);
@@ -984,6 +990,17 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
       drawRenderer(*r);
   }
 
+  for (const Batch& b : batches) {
+    if (b.material.Transparent()) {
+      for (std::size_t i = 0; i < b.members.size(); ++i)
+        if (visible(b.ranges[i].bounds, b.members[i]->GetObject().Layer()))
+          blended.push_back({Distance(camPos, b.ranges[i].bounds.centre), &b, i, nullptr});
+        else
+          ++stats.culled;
+      continue;
+    }
+    drawBatch(b);
+  }
   if (cam.clearFlags == CameraClear::Skybox) DrawSky(viewProj.Inverse(), env);
   DrawParticles(cam, viewProj);
 

@@ -42,6 +42,7 @@ in vec2 vUv;
 in vec4 vLightPos;
 uniform vec4 uColor;
 uniform sampler2D uTex;
+uniform int uTextured;       // 0: plain colour, no texture lookup (cheaper on software renderers)
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowMode;     // 0 none, 1 one lookup, 2 filtered 3x3
 uniform float uShadowTexel;  // 1 / shadow map size
@@ -70,7 +71,8 @@ float Shadow() {
 }
 
 void main() {
-  vec4 albedo = uColor * texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+  vec4 albedo = uColor;
+  if (uTextured != 0) albedo *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
   vec3 n = normalize(vNormal);
   vec3 ambient = n.y >= 0.0 ? mix(uAmbEquator, uAmbSky, n.y) : mix(uAmbEquator, uAmbGround, -n.y);
   float diffuse = max(dot(n, -uLightDir), 0.0);

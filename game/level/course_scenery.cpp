@@ -410,6 +410,19 @@ void BuildCourseScenery(kr::Engine& e, const Course& course, const CourseLayout&
         ->SetCastShadows(!land && it.part != "Mountain");
   }
 
+  // Road lying on the ground throws its shadow on itself: not worth the shadow pass's time.
+  if (Object* pieces = parent->Find("Pieces"))
+    for (std::size_t g = 0; g < pieces->ChildCount(); ++g) {
+      Object* group = pieces->Child(g);
+      for (std::size_t k = 0; k < group->ChildCount(); ++k) {
+        Object* o = group->Child(k);
+        auto* mr = o->GetComponent<kr::MeshRenderer>();
+        if (!mr || !mr->IsStatic() || mr->Mesh() != kr::MeshKind::Box) continue;
+        const Vec3 up = o->Rotation() * Vec3::Up();
+        if (up.y > 0.99f && o->Position().y - mr->Size().y / 2 < plan.groundY + 1.0f) mr->SetCastShadows(false);
+      }
+    }
+
   // Road dressing, piece by piece.
   const Color pillar{0.62f, 0.62f, 0.64f}, rail{0.85f, 0.85f, 0.9f}, arrow{0.35f, 1.0f, 0.95f};
   int slab = 0;
