@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/engine.h"
+#include "engine/render/adaptive_resolution.h"
 #include "engine/render/bounds.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_functions.h"
@@ -32,6 +34,8 @@ constexpr GLenum kGpuMemoryDedicatedNvx = 0x9047;  // GL_GPU_MEMORY_INFO_DEDICAT
 constexpr GLenum kTextureFreeMemoryAti = 0x87FC;   // GL_TEXTURE_FREE_MEMORY_ATI, kilobytes (4 values)
 constexpr int kTextureSweepFrames = 300;          // how often textures of dead Texture objects are freed
 constexpr int kParticleFloats = 10;               // centre 3, corner 2, colour 4, size 1
+// Present intervals kept for a reader that never takes them: about an hour at 60 frames a second.
+constexpr std::size_t kMaxKeptIntervals = 1 << 18;
 constexpr int kOverlayFloats = 8;                 // position 2, uv 2, colour 4
 
 struct GpuMesh {
@@ -153,6 +157,11 @@ struct Renderer::Impl {
   ScreenInfo* screen = nullptr;
   long long frames = 0;
   int width = 0, height = 0;  // drawable pixels
+
+  AdaptiveResolution adaptive;
+  std::chrono::steady_clock::time_point lastPresent;
+  bool presented = false;  // lastPresent holds a present of the current scene
+  std::vector<float> presentIntervalsMs;  // since the last TakePresentIntervals
 
   std::vector<ParticleSystem::Particle> particleScratch;
   std::vector<float> floatScratch;
@@ -608,8 +617,9 @@ void Renderer::Impl::SyncSize() {
 
 void Renderer::Impl::SyncTargets() {
   const QualityLevelInfo& q = Quality();
-  int sw = std::max(1, int(std::lround(width * q.resolutionScale)));
-  int sh = std::max(1, int(std::lround(height * q.resolutionScale)));
+  const float scale = q.resolutionScale * adaptive.Scale();
+  int sw = std::max(1, int(std::lround(width * scale)));
+  int sh = std::max(1, int(std::lround(height * scale)));
   // Multisampled frames resolve by a same-size blit, so they only go with full resolution.
   int samples = sw == width && sh == height ? std::min(q.msaaSamples, maxSamples) : 0;
   if (scene.width != sw || scene.height != sh || scene.samples != samples) {
@@ -1134,6 +1144,7 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, const WindowOptions& 
   if (!d.Init(error)) return nullptr;
   d.quality = engine.GetService<QualitySettings>();
   d.screen = engine.GetService<ScreenInfo>();
+  d.adaptive.SetEnabled(!d.window->Offscreen() && engine.GetSettings().GetBool("render.adaptive_resolution", true));
 
   int mb = 0;
   if (d.gl.HasExtension("GL_NVX_gpu_memory_info")) {
@@ -1178,6 +1189,18 @@ void Renderer::EndFrame() {
   d.gl.BlitFramebuffer(0, 0, d.final.width, d.final.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   d.window->Present();
+  // The interval between presents is what the player sees; it includes the driver's own work,
+  // which a software rasteriser does in its threads while the swap waits.
+  auto now = std::chrono::steady_clock::now();
+  if (d.presented) {
+    double seconds = std::chrono::duration<double>(now - d.lastPresent).count();
+    if (d.presentIntervalsMs.size() < kMaxKeptIntervals) d.presentIntervalsMs.push_back(float(seconds * 1000));
+    if (d.adaptive.AddFrame(seconds))
+      d.engine->Log().Info("render: 3D frame at " + std::to_string(int(std::lround(d.adaptive.Scale() * 100))) +
+                           " % of the quality level's resolution");
+  }
+  d.lastPresent = now;
+  d.presented = true;
 }
 
 void Renderer::BeforeSceneSwitch() {
@@ -1187,6 +1210,9 @@ void Renderer::BeforeSceneSwitch() {
 }
 
 void Renderer::AfterSceneSwitch() {
+  // The frame that loaded the scene is not a frame of it.
+  impl_->presented = false;
+  impl_->adaptive.Restart();
   // Bake the new scene's static pieces now rather than on its first drawn frame.
   impl_->SweepTextures();
   impl_->CheckStatics();
@@ -1194,6 +1220,14 @@ void Renderer::AfterSceneSwitch() {
 }
 
 void Renderer::RenderFrame() { impl_->Draw(); }
+
+float Renderer::ResolutionScale() const { return impl_->adaptive.Scale(); }
+
+std::vector<float> Renderer::TakePresentIntervals() {
+  std::vector<float> out;
+  out.swap(impl_->presentIntervalsMs);
+  return out;
+}
 
 void Renderer::Finish() { impl_->gl.Finish(); }
 

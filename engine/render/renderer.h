@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/service.h"
 #include "engine/render/texture.h"
@@ -57,6 +58,10 @@ class Renderer : public Service {
   bool SaveScreenshot(const std::string& pngPath, std::string& error);
 
   const RenderStats& Stats() const;
+  // The adaptive share of the quality level's 3D resolution, per side (see AdaptiveResolution).
+  float ResolutionScale() const;
+  // Milliseconds between the window's presents since the last call (none offscreen), oldest first.
+  std::vector<float> TakePresentIntervals();
   Window& GetWindow();
   // "vendor, renderer, version" of the GL driver, for logs.
   const std::string& DriverDescription() const;

@@ -1,8 +1,10 @@
 // Rendering and the screen: Screenshot, ScreenSize, SetGraphicsMemory, GraphicsMemory,
-// QualityLevel.
+// QualityLevel, PresentIntervals, ResolutionScale.
 #include <lua.hpp>
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/host/host.h"
@@ -64,6 +66,28 @@ int QualityLevel(lua_State* L) {
   return 1;
 }
 
+Renderer& Drawing(lua_State* L, const char* call) {
+  Renderer* r = S(L).GetEngine().GetService<Renderer>();
+  if (!r) S(L).Broken(L, std::string(call) + ": this run does not render (run with a window)");
+  return *r;
+}
+
+// PresentIntervals(): milliseconds between the window's presents since the last call.
+int PresentIntervals(lua_State* L) {
+  std::vector<float> ms = Drawing(L, "PresentIntervals").TakePresentIntervals();
+  lua_createtable(L, int(ms.size()), 0);
+  for (std::size_t i = 0; i < ms.size(); ++i) {
+    lua_pushnumber(L, ms[i]);
+    lua_rawseti(L, -2, lua_Integer(i + 1));
+  }
+  return 1;
+}
+
+int ResolutionScale(lua_State* L) {
+  lua_pushnumber(L, Drawing(L, "ResolutionScale").ResolutionScale());
+  return 1;
+}
+
 }  // namespace
 
 void BindRender(ScriptSession& s, lua_State* L) {
@@ -84,6 +108,7 @@ void BindRender(ScriptSession& s, lua_State* L) {
   lua_setfield(L, -2, "SetGraphicsMemory");
   static const luaL_Reg kFns[] = {{"Screenshot", Screenshot}, {"ScreenSize", ScreenSize},
                                   {"GraphicsMemory", GraphicsMemory}, {"QualityLevel", QualityLevel},
+                                  {"PresentIntervals", PresentIntervals}, {"ResolutionScale", ResolutionScale},
                                   {nullptr, nullptr}};
   luaL_setfuncs(L, kFns, 0);
   lua_settop(L, slot - 1);
