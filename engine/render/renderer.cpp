@@ -214,7 +214,8 @@ struct Renderer::Impl {
 
 bool Renderer::Impl::BuildProgram(const char* vs, const char* fs, const char* name, GLuint& out, std::string& error) {
   auto compile = [&](GLenum kind, const char* body, GLuint& sh) {
-    const char* parts[] = {shaders::kDesktopVersion, shaders::kPrecision, body};
+    const char* version = window->Flavour() == GlFlavour::Es30 ? shaders::kEsVersion : shaders::kDesktopVersion;
+    const char* parts[] = {version, shaders::kPrecision, body};
     sh = gl.CreateShader(kind);
     gl.ShaderSource(sh, 3, parts, nullptr);
     gl.CompileShader(sh);
@@ -1139,6 +1140,7 @@ std::unique_ptr<Renderer> Renderer::Create(Engine& engine, const WindowOptions& 
   std::unique_ptr<Renderer> r(new Renderer());
   Impl& d = *r->impl_;
   d.engine = &engine;
+  if (!options.glProblem.empty()) engine.Log().Warning(options.glProblem);
   d.window = Window::Open(options, error);
   if (!d.window) return nullptr;
   if (!d.Init(error)) return nullptr;

@@ -37,6 +37,7 @@ struct Window::Impl {
   bool offscreen = false;
   bool fullscreen = false;
   bool owns_video = false;  // this window brought SDL video up and takes it down
+  GlFlavour flavour = GlFlavour::Core33;
   std::string driver;
 };
 
@@ -50,6 +51,12 @@ WindowOptions WindowOptions::FromSettings(const Settings& s) {
   o.resizable = s.GetBool("window.resizable", o.resizable);
   if (o.width < 64) o.width = 1280;
   if (o.height < 64) o.height = 720;
+  const std::string gl = s.GetString("render.gl", "");
+  if (gl == "core") o.gl = GlFlavour::Core33;
+  else if (gl == "es3") o.gl = GlFlavour::Es30;
+  else if (!gl.empty())
+    o.glProblem = "settings: render.gl \"" + gl + "\" is not \"core\" or \"es3\"; using the platform's " +
+                  (kPlatformGl == GlFlavour::Es30 ? "\"es3\"" : "\"core\"");
   return o;
 }
 
@@ -79,9 +86,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
   d.owns_video = !wasUp;
   d.driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?";
 
+  const bool es = o.gl == GlFlavour::Es30;
+  d.flavour = o.gl;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -101,7 +110,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
   d.fullscreen = o.fullscreen && !o.offscreen;
   d.context = SDL_GL_CreateContext(d.window);
   if (!d.context) {
-    error = "OpenGL 3.3 core context (" + d.driver + " driver): " + SDL_GetError();
+    error = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context (" + d.driver + " driver): " + SDL_GetError();
     return nullptr;
   }
   SDL_GL_MakeCurrent(d.window, d.context);
@@ -128,6 +137,8 @@ bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
 bool Window::Offscreen() const { return impl_->offscreen; }
 
 const std::string& Window::VideoDriver() const { return impl_->driver; }
+
+GlFlavour Window::Flavour() const { return impl_->flavour; }
 
 Window::GlLoader Window::Loader() const { return &GetProc; }
 

@@ -1,10 +1,12 @@
-// Window: the SDL2 window and its OpenGL 3.3 core context (the subset OpenGL ES 3 also has).
+// Window: the SDL2 window and its OpenGL context: OpenGL 3.3 core (the subset OpenGL ES 3 also
+// has) or OpenGL ES 3.0, as render.gl says ("core", the desktop default, or "es3", a phone's).
 // Owned by the Renderer service. In offscreen mode (headless runs that render) no window is
 // shown: SDL's offscreen video driver supplies a pbuffer context, or, where that is missing, a
 // hidden window of the default driver (an X server such as Xvfb).
 //
 // Settings read by FromSettings: window.width (1280), window.height (720), window.fullscreen
-// (false), window.vsync (true), window.resizable (true), window.title ("Kickramp").
+// (false), window.vsync (true), window.resizable (true), window.title ("Kickramp"), render.gl
+// ("core" on desktops, "es3" on Android; another value is named in GlProblem and the default used).
 #pragma once
 
 #include <memory>
@@ -14,6 +16,8 @@ namespace kr {
 
 class Settings;
 
+enum class GlFlavour { Core33, Es30 };
+
 struct WindowOptions {
   std::string title = "Kickramp";
   int width = 1280;  // pixels; landscape by default
@@ -22,6 +26,14 @@ struct WindowOptions {
   bool vsync = true;
   bool resizable = true;
   bool offscreen = false;  // no visible window (headless runs that render)
+  GlFlavour gl = kPlatformGl;
+  std::string glProblem;  // set by FromSettings when render.gl names no flavour
+
+#ifdef __ANDROID__
+  static constexpr GlFlavour kPlatformGl = GlFlavour::Es30;
+#else
+  static constexpr GlFlavour kPlatformGl = GlFlavour::Core33;
+#endif
 
   static WindowOptions FromSettings(const Settings& settings);
 };
@@ -47,6 +59,7 @@ class Window {
   bool SetVsync(bool on);
   bool Offscreen() const;
   const std::string& VideoDriver() const;
+  GlFlavour Flavour() const;
   // Resolves GL entry points of the current context.
   GlLoader Loader() const;
   // Megabytes of video memory from GLX_MESA_query_renderer, when the context is a GLX one that

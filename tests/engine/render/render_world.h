@@ -76,6 +76,13 @@ class RenderWorld {
     ASSERT_TRUE(WritePngFile(tmp_ + "/" + rel, t, err)) << err;
   }
 
+  // The GL flavour the render checks draw on: KR_TEST_GL=es3 (the suite's second run of them),
+  // else OpenGL 3.3 core.
+  static GlFlavour TestGl() {
+    const char* v = std::getenv("KR_TEST_GL");
+    return v && std::string(v) == "es3" ? GlFlavour::Es30 : GlFlavour::Core33;
+  }
+
   // The offscreen renderer, made on first use; null (see GlError) when no GL context can be made.
   Renderer* R(int width = 320, int height = 180) {
     if (!renderer_ && gl_error_.empty()) {
@@ -83,6 +90,7 @@ class RenderWorld {
       o.width = width;
       o.height = height;
       o.offscreen = true;
+      o.gl = TestGl();
       auto r = Renderer::Create(*engine_, o, gl_error_);
       if (r) renderer_ = engine_->AddService(std::move(r));
     }
