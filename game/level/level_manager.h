@@ -6,9 +6,8 @@
 // begins at checkpoint 0, whatever an earlier run left behind: a finish body ends a run without
 // resetting the index, and it would otherwise place the next level's vehicle at a later checkpoint.
 // Completion, failure, retry and home reset it to 0 too. The vehicle places itself at
-// checkPoints[currentCheckPoint]; the
-// checkpoint objects share the vehicle's parent space (the course root sits at the origin), so
-// their local position and rotation are where the vehicle goes.
+// checkPoints[currentCheckPoint]; the checkpoint objects share the vehicle's parent space (the
+// course root sits at the origin), so their local position and rotation are where the vehicle goes.
 #pragma once
 
 #include <string>
