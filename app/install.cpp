@@ -117,6 +117,8 @@ bool InstallServices(Engine& engine, const AppOptions& options) {
     auto* screen = engine.AddService(std::make_unique<ScreenInfo>());
     screen->width = wo.width;
     screen->height = wo.height;
+    screen->safeArea = {float(s.GetFloat("ui.safe_area_left", 0)), float(s.GetFloat("ui.safe_area_top", 0)),
+                        float(s.GetFloat("ui.safe_area_right", 0)), float(s.GetFloat("ui.safe_area_bottom", 0))};
     engine.AddService(std::make_unique<QualitySettings>(s));
     const bool wantRenderer = !options.headless || !options.screenshot.empty() || s.GetBool("render.offscreen", false);
     if (wantRenderer) {

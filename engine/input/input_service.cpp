@@ -190,11 +190,12 @@ void InputService::BeginFrame() {
         case SDL_APP_TERMINATING:
           engine_.RequestQuit(0);
           break;
-        // A phone's home key or task switch; on a desktop, minimising the window stands in.
+        // A phone's home key or task switch; on a desktop, minimising the window stands in. Told
+        // at once: on Android the next poll blocks until the app comes back, and the store must be
+        // committed before the system may kill the process.
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
-          r.type = RawEvent::Type::AppBackground;
-          events.push_back(r);
+          engine_.SetInBackground(true);
           break;
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND:

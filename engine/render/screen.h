@@ -29,8 +29,19 @@ class ScreenInfo : public Service {
   OverlayList overlay;
   // Set by the layer that claims edges; unset: nothing is reserved.
   std::function<ScreenInsets(int width, int height)> reservedEdges;
+  // The display's cut-outs and rounded corners (a phone's; on a desktop from the settings
+  // ui.safe_area_left, _right, _top, _bottom, pixels); the interface keeps clear of them too.
+  ScreenInsets safeArea;
 
-  ScreenInsets ReservedEdges() const { return reservedEdges ? reservedEdges(width, height) : ScreenInsets{}; }
+  // Per edge, the wider of the claimed band and the safe area.
+  ScreenInsets ReservedEdges() const {
+    ScreenInsets e = reservedEdges ? reservedEdges(width, height) : ScreenInsets{};
+    e.left = e.left > safeArea.left ? e.left : safeArea.left;
+    e.right = e.right > safeArea.right ? e.right : safeArea.right;
+    e.top = e.top > safeArea.top ? e.top : safeArea.top;
+    e.bottom = e.bottom > safeArea.bottom ? e.bottom : safeArea.bottom;
+    return e;
+  }
 };
 
 }  // namespace kr

@@ -22,6 +22,8 @@ bool InitVideo(const char* driver, std::string& error) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   // The game is played in landscape only; a phone turns the window with the device either way.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  // Android's back key reaches the game as SDL_SCANCODE_AC_BACK instead of closing the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
   bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   if (!ok) error = std::string("SDL video (") + (driver ? driver : "default") + "): " + SDL_GetError();
