@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/render/image_file.h"
@@ -66,12 +68,27 @@ Difference Compare(const kr::Texture& a, const kr::Texture& b) {
 }
 
 TEST(PictureCheck, MenuLevelAndResultsLookAsTheirReferences) {
-  const fs::path shots = fs::temp_directory_path() / "kr_picture_check";
+  // KR_TEST_GL=es3: the same views on an OpenGL ES 3.0 context, against the same references.
+  const char* gl = std::getenv("KR_TEST_GL");
+  const bool es3 = gl && std::string(gl) == "es3";
+  const fs::path shots = fs::temp_directory_path() / (es3 ? "kr_picture_check_es3" : "kr_picture_check");
   fs::remove_all(shots);
   fs::create_directories(shots);
   const std::string refs = std::string(KR_SOURCE_DIR) + "/tests/app/pictures";
+  std::string settings = refs + "/settings.toml";
+  if (es3) {
+    std::ifstream in(settings);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    const std::size_t at = s.find("[render]\n");
+    ASSERT_NE(at, std::string::npos) << settings << " has no [render] table";
+    s.insert(at + 9, "gl = \"es3\"\n");
+    settings = (shots / "settings.toml").string();
+    std::ofstream(settings) << s;
+  }
   const std::string cmd = "SDL_VIDEODRIVER=offscreen KR_PICTURE_DIR='" + shots.string() + "' '" KR_KICKRAMP "' --headless --data-dir '" +
-                          (shots / "data").string() + "' --settings '" + refs + "/settings.toml' --script '" + refs +
+                          (shots / "data").string() + "' --settings '" + settings + "' --script '" + refs +
                           "/views.lua' --log-level error";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   const bool update = std::getenv("KR_UPDATE_PICTURES") != nullptr;
