@@ -54,6 +54,7 @@ void CoinsClaimPopHandler::WatchVideoClick() {
         PayRewardCoins(GetEngine(), amount);
         if (m) m->ShowToast(std::to_string(amount) + " coins added successfully");
         Close();
+        if (m) m->ShowToast(std::to_string(amount) + " Coins added successfully");
       },
       this);
 }
