@@ -36,6 +36,9 @@ constexpr int kTextureSweepFrames = 300;          // how often textures of dead 
 constexpr int kParticleFloats = 10;               // centre 3, corner 2, colour 4, size 1
 // Present intervals kept for a reader that never takes them: about an hour at 60 frames a second.
 constexpr std::size_t kMaxKeptIntervals = 1 << 18;
+// Main-thread time a frame spends re-baking static batches after a quality change; a batch once
+// begun is finished.
+constexpr int kRebakeBudgetMicroseconds = 2000;
 constexpr int kOverlayFloats = 8;                 // position 2, uv 2, colour 4
 
 struct GpuMesh {
@@ -145,7 +148,9 @@ struct Renderer::Impl {
   std::unordered_map<std::string, std::unique_ptr<Model>> models;  // null: failed to load (reported once)
   int batchLod = 0;  // level of detail the static batches were built at
   std::vector<Batch> batches;
-  bool staticsDirty = true;
+  bool staticsDirty = true;  // the batches must be built again from every static renderer
+  bool staticsNew = false;   // static renderers that are in no batch yet wait for one
+  std::size_t rebakeNext = SIZE_MAX;  // next batch to re-bake at batchLod; SIZE_MAX: none
   std::unordered_map<std::string, TexturePtr> contentTextures;  // null: failed to load (reported once)
   std::unordered_map<GLuint, std::weak_ptr<const Texture>> uploaded;
 
@@ -191,6 +196,8 @@ struct Renderer::Impl {
   void SyncTargets();
   void CheckStatics();
   void RebuildStatics();
+  void BatchNewStatics();
+  void RebakeSome();
   void FreeBatches();
   void BuildParticles();
   void Draw();
@@ -634,7 +641,13 @@ void Renderer::Impl::SyncTargets() {
 // ---------------------------------------------------------------- static batches
 
 void Renderer::Impl::CheckStatics() {
-  if (LodForQuality(quality ? quality->GetQualityLevel() : 3) != batchLod) staticsDirty = true;
+  const int lod = LodForQuality(quality ? quality->GetQualityLevel() : 3);
+  if (lod != batchLod) {
+    // A quality change while a scene runs (a level sets its device's level when it starts)
+    // re-bakes the batches a few a frame rather than all in one frame.
+    batchLod = lod;
+    rebakeNext = 0;
+  }
   for (MeshRenderer* r : renderers) {
     if (!r->IsStatic()) continue;
     const unsigned long long tv = r->GetObject().TransformVersion();
@@ -645,7 +658,7 @@ void Renderer::Impl::CheckStatics() {
         staticsDirty = true;
       }
     } else if (!r->left_batch_) {
-      staticsDirty = true;  // a newcomer waits for the next rebuild
+      staticsNew = true;
     }
   }
 }
@@ -657,12 +670,37 @@ void Renderer::Impl::FreeBatches() {
 
 void Renderer::Impl::RebuildStatics() {
   FreeBatches();
+  rebakeNext = SIZE_MAX;
   batchLod = LodForQuality(quality ? quality->GetQualityLevel() : 3);
-  std::map<Material, std::vector<MeshRenderer*>> groups;
-  for (MeshRenderer* r : renderers) {
-    r->batch_ = -1;
-    if (r->IsStatic() && !r->left_batch_) groups[r->GetMaterial()].push_back(r);
+  for (MeshRenderer* r : renderers) r->batch_ = -1;
+  BatchNewStatics();
+}
+
+void Renderer::Impl::RebakeSome() {
+  if (rebakeNext >= batches.size()) {
+    rebakeNext = SIZE_MAX;
+    return;
   }
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    Batch& b = batches[rebakeNext++];
+    MeshData merged;
+    for (std::size_t i = 0; i < b.members.size(); ++i) {
+      MeshRenderer* r = b.members[i];
+      b.ranges[i] = AppendTransformed(merged, AtLod(MeshOf(*r), batchLod).data, r->GetObject().LocalToWorld());
+    }
+    Free(b.gpu);
+    b.gpu = Upload(merged);
+  } while (rebakeNext < batches.size() &&
+           std::chrono::steady_clock::now() - start < std::chrono::microseconds(kRebakeBudgetMicroseconds));
+}
+
+void Renderer::Impl::BatchNewStatics() {
+  // Pieces a scene adds once it runs (a vehicle, scenery placed at start) get batches of their own,
+  // so the first frames of a level do not bake the whole course again.
+  std::map<Material, std::vector<MeshRenderer*>> groups;
+  for (MeshRenderer* r : renderers)
+    if (r->IsStatic() && !r->left_batch_ && r->batch_ < 0) groups[r->GetMaterial()].push_back(r);
   // Batches of small pieces first and of large ones (ground, hills) last: drawn after what stands
   // on them, most of their pixels fail the depth test before they are shaded.
   std::vector<std::pair<float, std::map<Material, std::vector<MeshRenderer*>>::iterator>> order;
@@ -701,6 +739,7 @@ void Renderer::Impl::RebuildStatics() {
     batches.push_back(std::move(b));
   }
   staticsDirty = false;
+  staticsNew = false;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -1104,6 +1143,8 @@ void Renderer::Impl::Draw() {
   SyncTargets();
   CheckStatics();
   if (staticsDirty) RebuildStatics();
+  else if (staticsNew) BatchNewStatics();
+  if (rebakeNext != SIZE_MAX) RebakeSome();
   BuildParticles();
 
   // Cameras with no clear still start from black, not from the last frame's leftovers.
@@ -1219,6 +1260,7 @@ void Renderer::AfterSceneSwitch() {
   impl_->SweepTextures();
   impl_->CheckStatics();
   if (impl_->staticsDirty) impl_->RebuildStatics();
+  else if (impl_->staticsNew) impl_->BatchNewStatics();
 }
 
 void Renderer::RenderFrame() { impl_->Draw(); }
@@ -1302,7 +1344,7 @@ void Renderer::Add(MeshRenderer& r) {
   r.batch_ = -1;
   r.mesh_ = nullptr;  // may point into another renderer's cache
   list.push_back(&r);
-  if (r.IsStatic()) impl_->staticsDirty = true;
+  if (r.IsStatic()) impl_->staticsNew = true;
 }
 
 void Renderer::Remove(MeshRenderer& r) {
