@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+// The project version, written once in the top CMakeLists.txt.
+constexpr const char* kVersion = KR_VERSION;
 
 int CheckContent(kr::Engine& engine) {
   auto errors = engine.CheckContent();
