@@ -11,6 +11,7 @@
 #include "engine/host/notification_scheduler.h"
 #include "engine/input/input_service.h"
 #include "engine/net/net.h"
+#include "engine/net/web_client.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality_settings.h"
@@ -28,6 +29,8 @@ bool InstallServices(Engine& engine, const AppOptions& options) {
   // --- prefs (first: every other service and component may read preferences) ---
   // An unusable data folder or file is logged by Prefs, which then keeps values for the run only.
   Paths::EnsureDir(engine.GetPaths().data);
+  // Downloads of a run that was killed midway left their temporary files; no one else removes them.
+  RemoveLeftoverDownloads(engine.GetPaths().data, engine.Log());
   Prefs* prefs = engine.AddService(std::make_unique<Prefs>(engine.GetPaths().data + "/prefs.sqlite", engine.Log()));
   if (options.freshInstall) {
     prefs->DeleteAll();

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_text.h"
+
 namespace kr {
 
 using json = nlohmann::json;
@@ -100,10 +102,8 @@ const ProceduralAnimation* AnimatorController::Find(std::string_view trigger) co
 bool ParseAnimatorController(std::string_view text, const std::string& sourceName, AnimatorController& out,
                              std::string& error) {
   json j;
-  try {
-    j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    error = sourceName + ": not valid JSON: " + e.what();
+  if (std::string why; !ParseJsonText(text, j, why)) {
+    error = sourceName + ": " + why;
     return false;
   }
   AnimatorController c;

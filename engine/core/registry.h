@@ -8,6 +8,15 @@
 //     t.Op("OnButtonClick", &GameManager::OnButtonClick);
 //   }
 //
+// A reference field the behaviour cannot do without is marked required (the content check reports
+// a shipped object that leaves it unset); templates the type's own code instantiates by path are
+// declared, so the content check knows what reaches the game through them:
+//
+//   KR_REGISTER_COMPONENT(CourseBuilder) {
+//     t.Field("obj_Finish", &CourseBuilder::obj_Finish).Required();
+//     t.Instantiates({"templates/course/checkpoint_gate.json"});
+//   }
+//
 // Enumerations used in fields are registered once with their names (KR_REGISTER_ENUM).
 // The registry is filled by static registrars before main() and only read afterwards.
 #pragma once
@@ -16,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +63,8 @@ struct FieldInfo {
   FieldKind elem = FieldKind::Int;        // element kind of a List
   std::type_index refType = typeid(void);  // component type of a ComponentRef (or of List elements)
   std::type_index enumType = typeid(void);
+  // The behaviour reads it and has nothing to do without it: a shipped object must set it.
+  bool required = false;
   std::function<Value(Component&)> get;
   // Returns false with `error` set when the value does not fit the field.
   std::function<bool(Component&, const Value&, std::string& error)> set;
@@ -85,6 +97,10 @@ struct ComponentType {
   std::function<bool(const Component&)> isInstance;     // true for this type and its subclasses
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // "game" for types registered in the game library (it defines KR_COMPONENT_ORIGIN), else "engine".
+  std::string origin;
+  // Template files (content paths) the type's code instantiates by path, not through a field.
+  std::vector<std::string> instantiates;
 };
 
 class TypeRegistry {
@@ -463,6 +479,18 @@ class TypeBuilder {
     return *this;
   }
 
+  // Marks the field registered last as required (see FieldInfo::required).
+  TypeBuilder& Required() {
+    t_.fields.back().required = true;
+    return *this;
+  }
+
+  // Declares templates this type's code instantiates by their content path.
+  TypeBuilder& Instantiates(std::initializer_list<const char*> templates) {
+    for (const char* p : templates) t_.instantiates.emplace_back(p);
+    return *this;
+  }
+
   // An abstract type cannot be created from a scene file.
   TypeBuilder& Abstract() {
     t_.create = nullptr;
@@ -475,9 +503,10 @@ class TypeBuilder {
 
 template <class T>
 struct ComponentRegistrar {
-  ComponentRegistrar(const char* name, void (*build)(TypeBuilder<T>&)) {
+  ComponentRegistrar(const char* name, const char* origin, void (*build)(TypeBuilder<T>&)) {
     ComponentType t;
     t.name = name;
+    t.origin = origin;
     t.type = typeid(T);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       t.create = [] { return std::unique_ptr<Component>(new T()); };
@@ -501,6 +530,11 @@ struct EnumRegistrar {
 
 }  // namespace kr
 
+// The game library compiles with KR_COMPONENT_ORIGIN="game" (game/CMakeLists.txt).
+#ifndef KR_COMPONENT_ORIGIN
+#define KR_COMPONENT_ORIGIN "engine"
+#endif
+
 #define KR_CAT_(a, b) a##b
 #define KR_CAT(a, b) KR_CAT_(a, b)
 
@@ -508,7 +542,7 @@ struct EnumRegistrar {
 #define KR_REGISTER_COMPONENT(T) KR_REGISTER_COMPONENT_AS(T, #T)
 #define KR_REGISTER_COMPONENT_AS(T, NAME)                                                  \
   static void KR_CAT(kr_build_, __LINE__)(::kr::TypeBuilder<T> & t);                     \
-  static const ::kr::ComponentRegistrar<T> KR_CAT(kr_registrar_, __LINE__)(NAME,           \
+  static const ::kr::ComponentRegistrar<T> KR_CAT(kr_registrar_, __LINE__)(NAME, KR_COMPONENT_ORIGIN,      \
                                                                            &KR_CAT(kr_build_, __LINE__)); \
   static void KR_CAT(kr_build_, __LINE__)([[maybe_unused]] ::kr::TypeBuilder<T> & t)
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_text.h"
+
 namespace kr {
 
 bool SceneList::Load(const std::string& path, std::string& error) {
@@ -20,10 +22,8 @@ bool SceneList::Load(const std::string& path, std::string& error) {
 
 bool SceneList::Parse(const std::string& text, const std::string& path, std::string& error) {
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text, nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = path + ": not valid JSON: " + e.what();
+  if (std::string why; !ParseJsonText(text, j, why)) {
+    error = path + ": " + why;
     return false;
   }
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/core/json_text.h"
 #include "engine/core/registry.h"
 
 namespace kr {
@@ -24,13 +25,7 @@ bool ReadJsonFile(const ContentFiles& content, const std::string& path, json& ou
     err = "cannot open file";
     return false;
   }
-  try {
-    out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    err = std::string("not valid JSON: ") + e.what();
-    return false;
-  }
-  return true;
+  return ParseJsonText(text, out, err);
 }
 
 bool ParseColor(const json& j, Color& c, std::string& err) {

@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -62,6 +63,15 @@ long long Settings::GetInt(const std::string& key, long long def) const {
   if (auto p = std::get_if<long long>(v)) return *p;
   Mismatch(key, "an integer");
   return def;
+}
+
+long long Settings::GetIntInRange(const std::string& key, long long def, long long min, long long max) const {
+  long long v = GetInt(key, def);
+  long long clamped = std::clamp(v, min, max);
+  if (clamped != v && log_)
+    log_->Warning("settings: " + key + " = " + std::to_string(v) + " is outside " + std::to_string(min) + ".." +
+                  std::to_string(max) + "; using " + std::to_string(clamped));
+  return clamped;
 }
 
 double Settings::GetFloat(const std::string& key, double def) const {

@@ -27,6 +27,9 @@ class Settings {
   double GetFloat(const std::string& key, double def) const;  // ints are read as floats too
   bool GetBool(const std::string& key, bool def) const;
   std::string GetString(const std::string& key, const std::string& def) const;
+  // An integer that must lie in [min, max]: a value outside is clamped to the nearer end, with a
+  // warning that names the key, the value and what is used.
+  long long GetIntInRange(const std::string& key, long long def, long long min, long long max) const;
   bool Has(const std::string& key) const { return values_.count(key) != 0; }
 
   void SetInt(const std::string& key, long long v) { values_[key] = v; }

@@ -64,7 +64,7 @@ bool Host::OpenLink(const std::string& url) {
   Logger& log = engine_.Log();
   LinkCheck check = CheckLink(url);
   if (!check.allowed) {
-    log.Warning("host: link refused (" + check.reason + "): " + url);
+    log.Warning("host: link refused (" + check.reason + "): " + LinkForLog(url));
     return false;
   }
   links_.push_back(url);

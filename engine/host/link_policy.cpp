@@ -10,6 +10,10 @@ LinkCheck CheckLink(std::string_view url) {
     c.reason = "empty link";
     return c;
   }
+  if (url.size() > kMaxLinkBytes) {
+    c.reason = "longer than 8 KiB (" + std::to_string(url.size()) + " bytes)";
+    return c;
+  }
   for (std::size_t i = 0; i < url.size(); ++i) {
     unsigned char ch = static_cast<unsigned char>(url[i]);
     if (ch < 0x20 || ch == 0x7f) {
@@ -44,6 +48,12 @@ LinkCheck CheckLink(std::string_view url) {
   }
   c.allowed = true;
   return c;
+}
+
+std::string LinkForLog(std::string_view url) {
+  constexpr std::size_t kShown = 200;
+  if (url.size() <= kShown) return std::string(url);
+  return std::string(url.substr(0, kShown)) + "... (" + std::to_string(url.size()) + " bytes)";
 }
 
 }  // namespace kr

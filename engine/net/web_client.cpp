@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -60,6 +61,35 @@ std::string FileUrlPath(const std::string& url) {
 }
 
 }  // namespace
+
+int RemoveLeftoverDownloads(const std::string& folder, Logger& log) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return 0;
+  auto isTemp = [](const std::string& name) {
+    std::size_t at = name.rfind(".part-");
+    if (at == std::string::npos || at == 0 || name.size() != at + 6 + 6) return false;
+    return std::all_of(name.begin() + long(at) + 6, name.end(), [](unsigned char c) { return std::isalnum(c); });
+  };
+  std::vector<fs::path> doomed;
+  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code fec;
+    if (it->is_regular_file(fec) && !it->is_symlink(fec) && isTemp(it->path().filename().string()))
+      doomed.push_back(it->path());
+  }
+  int removed = 0;
+  for (const auto& p : doomed) {
+    std::error_code rec;
+    if (fs::remove(p, rec)) {
+      ++removed;
+      log.Info("net: removed the unfinished download " + p.string());
+    } else if (rec) {
+      log.Warning("net: cannot remove the unfinished download " + p.string() + ": " + rec.message());
+    }
+  }
+  return removed;
+}
 
 struct Transfer {
   std::shared_ptr<WebRequestState> state;

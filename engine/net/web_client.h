@@ -27,6 +27,12 @@ struct WebLimits {
   std::size_t maxBodyBytes = std::size_t(64) << 20;
 };
 
+// Removes what downloads killed midway left in `folder` and below: their temporary files, named
+// after the destination followed by ".part-" and six characters. A running client removes its own
+// on failure; these are from a run that ended without that chance. Each removal is logged; returns
+// how many were removed.
+int RemoveLeftoverDownloads(const std::string& folder, Logger& log);
+
 class WebClient {
  public:
   // `log` must outlive the client; failed requests are logged there at information level.

@@ -139,7 +139,7 @@ PhysicsWorld::Impl::Impl(Engine& e, PhysicsWorld& s)
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Static pieces never move on their own; their bounds are refreshed when their object moves.
   world.setForceUpdateAllAabbs(false);
-  substeps = int(std::clamp<long long>(engine.GetSettings().GetInt("physics.substeps", 2), 1, 8));
+  substeps = int(engine.GetSettings().GetIntInRange("physics.substeps", 2, 1, 8));
   world.setGravity(ToBt(gravity));
 }
 
@@ -901,6 +901,20 @@ void PhysicsWorld::Impl::EndPairs(Pred pred) {
   }
 }
 
+namespace {
+
+// A collider whose object (or an object above it) was destroyed during this frame is still there
+// until the frame ends, but nothing may start for it any more: no new overlap, no contact, no
+// forced enter. Its pairs end when it goes, and the side that stays is told.
+bool Going(const Collider* c) {
+  if (!c) return true;
+  for (const Object* o = &c->GetObject(); o; o = o->Parent())
+    if (o->IsDestroyed()) return true;
+  return false;
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::Pump() {
   if (pumping) return;
   pumping = true;
@@ -920,7 +934,8 @@ void PhysicsWorld::Impl::Deliver(Event& e) {
       auto it = pairs.find(e.key);
       if (it == pairs.end() || it->second.told) return;
       it->second.told = true;
-      if (!a || !b) return;
+      if (Going(a) || Going(b)) return;
+      // Both sides hear an overlap that began, even when the first one's handler destroys one.
       TellTrigger(*a, *b, true);
       TellTrigger(*b, *a, true);
       return;
@@ -931,7 +946,7 @@ void PhysicsWorld::Impl::Deliver(Event& e) {
       TellTrigger(*b, *a, false);
       return;
     case Event::Kind::Contact:
-      if (!a || !b || pairs.find(e.key) == pairs.end()) return;
+      if (Going(a) || Going(b) || pairs.find(e.key) == pairs.end()) return;
       TellCollision(*a, e.forA);
       TellCollision(*b, e.forB);
       return;
@@ -990,6 +1005,7 @@ bool PhysicsWorld::Impl::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
 }
 
 const Entry* PhysicsWorld::Impl::PlacedEntry(const Collider& c) {
+  if (Going(&c)) return nullptr;
   const ColliderRec* r = c.rec_;
   if (!r || r->pending) return nullptr;
   if (r->own) return &r->entry;

@@ -296,6 +296,11 @@ struct Prefs::Impl {
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
 
+    // SQLite takes a 0-byte file as an empty database; say so, since it usually means a first
+    // write that never finished, or a file emptied by something other than the game.
+    if (std::error_code sec; fs::is_regular_file(path, sec) && fs::file_size(path, sec) == 0 && !sec)
+      log.Warning("prefs: " + path + " is empty (0 bytes); starting it as a new store");
+
     Status rw = OpenReadWrite();
     if (rw.Ok()) return;
 
@@ -372,10 +377,12 @@ struct Prefs::Impl {
   template <class T>
   void Set(std::string_view key, T value) {
     auto it = values.find(key);
+    // Built in place: a temporary Entry makes GCC 12 at -O2 with ASan warn of a string it thinks
+    // may be read uninitialised.
     if (it == values.end())
-      it = values.emplace(std::string(key), Entry(std::move(value))).first;
+      it = values.try_emplace(std::string(key), std::in_place_type<T>, std::move(value)).first;
     else
-      it->second = Entry(std::move(value));
+      it->second.template emplace<T>(std::move(value));
     Write(key, it->second);
   }
 

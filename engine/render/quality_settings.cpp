@@ -22,7 +22,7 @@ constexpr QualityLevelInfo kLevels[QualitySettings::kLevelCount] = {
 }  // namespace
 
 QualitySettings::QualitySettings(const Settings& settings) {
-  SetQualityLevel(int(settings.GetInt("render.quality", 3)));
+  SetQualityLevel(int(settings.GetIntInRange("render.quality", 3, 0, kLevelCount - 1)));
   long long mb = settings.GetInt("render.graphics_memory_mb", kDefaultMemoryMB);
   setting_mb_ = mb > 0 ? int(mb) : kDefaultMemoryMB;
   // Negative values are refused (with a warning) where the host reads the same key.

@@ -196,11 +196,14 @@ bool ScriptSession::Relaunch(lua_State* L, bool fresh) {
   return next != nullptr;
 }
 
+// Only the innermost frames are walked: lua_getstack costs a walk from the top to its level, so a
+// whole deep stack (a runaway recursion is some 200000 frames) would take hours.
 ScriptSession::Location ScriptSession::Where(lua_State* L) {
+  constexpr int kFramesLooked = 64;
   Location w;
   lua_Debug ar;
   int found = 0;
-  for (int level = 0; lua_getstack(L, level, &ar); ++level) {
+  for (int level = 0; found <= 4 && level < kFramesLooked && lua_getstack(L, level, &ar); ++level) {
     if (!lua_getinfo(L, "Sl", &ar) || ar.currentline < 0 || std::string_view(ar.what) == "C") continue;
     std::string file = ar.source && ar.source[0] == '@' ? std::string(ar.source + 1) : std::string(ar.short_src);
     if (found == 0) {

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <variant>
 
+#include "engine/core/json_text.h"
+
 namespace kickramp {
 
 namespace {
@@ -164,10 +166,8 @@ const char* PieceTypeName(PieceType t) {
 
 bool ParseCourse(const std::string& text, const std::string& file, Course& out, std::string& error) {
   json doc;
-  try {
-    doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    error = file + ": not valid JSON: " + e.what();
+  if (std::string why; !kr::ParseJsonText(text, doc, why)) {
+    error = file + ": " + why;
     return false;
   }
   if (!doc.is_object()) {

@@ -385,6 +385,13 @@ const bool kCourseBuilderRegistered = [] {
   t.create = [] { return std::unique_ptr<kr::Component>(new CourseBuilder()); };
   t.isInstance = [](const kr::Component& c) { return dynamic_cast<const CourseBuilder*>(&c) != nullptr; };
   t.hooks = kr::detail::HookMaskOf<CourseBuilder>();
+  t.origin = KR_COMPONENT_ORIGIN;
+  // The piece templates Build instantiates by path.
+  t.instantiates = {"templates/course/checkpoint_gate.json", "templates/course/parking_bay.json",
+                    "templates/course/finish_basketball.json", "templates/course/finish_dinosaur.json",
+                    "templates/course/finish_toilet.json",     "templates/course/surprise_box.json",
+                    "templates/course/lucky_box.json",         "templates/course/pedestrian.json",
+                    "templates/course/traffic_car.json",       "templates/course/helicopter.json"};
 
   FieldInfo one;
   one.name = "course";

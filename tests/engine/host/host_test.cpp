@@ -70,6 +70,19 @@ TEST_F(HostTest, HeadlessLinksAreLoggedAndRecordedNotOpened) {
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/opened"));
 }
 
+TEST_F(HostTest, AnOverlongLinkIsRefusedAndLoggedCut) {
+  Engine& e = MakeEngine();
+  Host host(e, HostOptions{true});
+  const std::string url = "https://example.org/" + std::string(100000, 'x');
+  EXPECT_FALSE(host.OpenLink(url));
+  EXPECT_TRUE(host.OpenedLinks().empty());
+  auto lines = e.Log().Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().text.find("host: link refused (longer than 8 KiB (100020 bytes))"), std::string::npos);
+  EXPECT_NE(lines.back().text.find("... (100020 bytes)"), std::string::npos);
+  EXPECT_LT(lines.back().text.size(), 400u);
+}
+
 TEST_F(HostTest, DesktopOpenerGetsTheLinkAsOneArgumentWithoutAShell) {
   Engine& e = MakeEngine("[host]\nlink_opener = \"" + WriteOpener() + "\"\n");
   Host host(e, HostOptions{false});

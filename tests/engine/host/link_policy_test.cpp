@@ -30,6 +30,8 @@ TEST(LinkPolicy, AllowsStoreAndWebLinksOnly) {
       {"market://", false, "nothing after \"market://\""},
       {"https://example.org/\nforged log line", false, "control character at offset 20"},
       {std::string("https://example.org/\0x", 22), false, "control character at offset 20"},
+      {"https://example.org/" + std::string(kMaxLinkBytes - 20, 'a'), true, ""},
+      {"https://example.org/" + std::string(kMaxLinkBytes - 19, 'a'), false, "longer than 8 KiB (8193 bytes)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);

@@ -202,6 +202,33 @@ TEST_F(WebClientTest, DownloadAppearsOnlyWhenWhole) {
       << noFolder.Error();
 }
 
+TEST_F(WebClientTest, LeftoverDownloadsAreRemovedAndNothingElse) {
+  std::filesystem::create_directory(dir_.Path("videos"));
+  const struct {
+    const char* name;
+    bool removed;
+  } files[] = {
+      {"GameVideoFileName_0.MP4.part-a1B2c3", true},
+      {"videos/mini.MP4.part-XXXXXX", true},
+      {"GameVideoFileName_0.MP4", false},
+      {"prefs.sqlite", false},
+      {"notes.part-1", false},           // not a temporary file's six characters
+      {"clip.part-abc-ef", false},       // nor characters mkstemp writes
+      {".part-abcdef", false},           // no destination name before it
+      {"clip.part-abcdef.keep", false},  // the suffix is not at the end
+  };
+  for (const auto& f : files) dir_.Write(f.name, "partial bytes");
+  EXPECT_EQ(RemoveLeftoverDownloads(dir_.Dir(), log_), 2);
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(std::filesystem::exists(dir_.Path(f.name)), !f.removed);
+    bool logged = false;
+    for (const auto& line : log_.Lines()) logged |= line.text == "net: removed the unfinished download " + dir_.Path(f.name);
+    EXPECT_EQ(logged, f.removed);
+  }
+  EXPECT_EQ(RemoveLeftoverDownloads(dir_.Path("absent"), log_), 0);
+}
+
 TEST_F(WebClientTest, CallbacksRunInsidePumpOnceAndMayStartRequests) {
   WebClient client(log_, Limits());
   int calls = 0;

@@ -171,6 +171,35 @@ TEST_F(EventTest, ForcedOverlapsAreToldOnceAndHeldUntilReleased) {
   EXPECT_EQ(log->events, (std::vector<std::string>{"enter:Car", "exit:Car"}));
 }
 
+// A ramp zone that removes itself when the car enters it, as course zones do.
+class DestroyOnEnter : public Component {
+ public:
+  void OnTriggerEnter(Collider&) override { GetEngine().Destroy(&GetObject()); }
+};
+
+TEST_F(EventTest, AColliderDestroyedDuringTheFrameStartsNothingMore) {
+  BoxCollider* zone = Box("ShowVerticalRamp", {0, 0, 0}, {2, 2, 2}, true);
+  zone->GetObject().AddComponent<DestroyOnEnter>();
+  BoxCollider* marker = Box("FrontMarker", {0, 0, 30}, {1, 1, 1}, false);
+  auto* markerLog = marker->GetObject().AddComponent<EventRecorder>();
+  RigidBody* car = BoxBody("Car", {0, 0, 50}, {1, 1, 1});
+  car->SetUseGravity(false);
+  BoxCollider* carCollider = car->GetObject().GetComponent<BoxCollider>();
+  auto* carLog = car->GetObject().AddComponent<EventRecorder>();
+
+  ASSERT_TRUE(W().ForceTriggerEnter(*zone, *carCollider));
+  // Destroyed in the car's enter, the zone is gone for the rest of the frame.
+  EXPECT_FALSE(W().ForceTriggerEnter(*zone, *marker));
+  EXPECT_FALSE(W().ForceTriggerExit(*zone, *carCollider));
+  EXPECT_TRUE(markerLog->events.empty());
+  Ref<BoxCollider> held(zone);
+  Steps(5);
+  EXPECT_FALSE(held);
+  EXPECT_EQ(carLog->Count("enter:ShowVerticalRamp"), 1);
+  EXPECT_EQ(carLog->Count("exit:ShowVerticalRamp"), 1);
+  EXPECT_EQ(W().OverlapCount(), 0u);
+}
+
 TEST_F(EventTest, TwoEnginesKeepTheirEventsApart) {
   SetUpPassage();
   Engine second(TempPaths(dir_), Settings{});

@@ -223,6 +223,20 @@ TEST_F(PrefsTest, CorruptFileIsMovedAsideAndKept) {
   }
 }
 
+TEST_F(PrefsTest, EmptyFileIsLoggedAsANewStoreAndUsed) {
+  WriteFile(db_, "");
+  {
+    Prefs p(db_, log_);
+    EXPECT_EQ(p.Count(), 0u);
+    EXPECT_TRUE(p.IsPersistent());
+    EXPECT_TRUE(log_.Contains("prefs: " + db_ + " is empty (0 bytes); starting it as a new store"));
+    EXPECT_TRUE(AsideFiles().empty());
+    p.SetInt("kept", 7);
+  }
+  Prefs reopened(db_, log_);
+  EXPECT_EQ(reopened.GetInt("kept"), 7);
+}
+
 TEST_F(PrefsTest, UnreadableRowIsSkippedWithItsKeyAndField) {
   { Prefs p(db_, log_); p.SetInt("good", 1); }
   sqlite3* db = nullptr;

@@ -211,6 +211,7 @@ TEST_F(FinishFixture, AFinishBodyHitPlaysTheEffectsEvenAfterTheCameraIsDestroyed
   EXPECT_TRUE(gameCam_->Enabled());
   E().Destroy(finCamObj_);
   E().Destroy(&effects_[3]->GetObject());
+  effects_.pop_back();  // destroyed with its object: nothing of it may be read from here on
   const std::vector<double> at = EffectStarts(E().GetTime().time - E().GetTime().deltaTime, 3);
   EXPECT_NEAR(at[0], 0.5, 0.02);
   EXPECT_NEAR(at[2], 1.5, 0.02);

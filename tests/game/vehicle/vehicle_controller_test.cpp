@@ -73,14 +73,18 @@ class VehicleFixture : public ::testing::Test {
     c->SetTrigger(true);
     return c;
   }
-  // The vehicle drives into `zone` (its body first, then its front marker) and out again.
+  // The vehicle drives into `zone` (its body first, then its front marker) and out again. A zone
+  // the vehicle's reaction destroys takes no more entries and is gone by the next frame.
   void DriveThrough(kr::BoxCollider* zone) {
+    kr::Ref<kr::BoxCollider> held(zone);
     w_.Frames(1);
     ASSERT_TRUE(world_->ForceTriggerEnter(*zone, *chassis_));
-    ASSERT_TRUE(world_->ForceTriggerEnter(*zone, *marker_));
+    if (!zone->GetObject().IsDestroyed()) {
+      ASSERT_TRUE(world_->ForceTriggerEnter(*zone, *marker_));
+    }
     w_.Frames(1);
-    world_->ForceTriggerExit(*zone, *chassis_);
-    world_->ForceTriggerExit(*zone, *marker_);
+    if (held) world_->ForceTriggerExit(*held, *chassis_);
+    if (held) world_->ForceTriggerExit(*held, *marker_);
     w_.Frames(1);
   }
   kr::Collision Hit(kr::Object* other, kr::Vec3 at = {}) {
