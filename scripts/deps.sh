@@ -10,6 +10,7 @@ PKGS=(
   liblua5.4-dev libtomlplusplus-dev libcli11-dev nlohmann-json3-dev libstb-dev
   libcpp-httplib-dev libssl-dev libnotify-dev libtinygltf-dev libmeshoptimizer-dev
   libgtest-dev libgmock-dev libbenchmark-dev libzip-dev
+  clang libclang-rt-14-dev llvm-14
   fonts-dejavu-core xvfb xauth xdg-utils
 )
 SUDO=""

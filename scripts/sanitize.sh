@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the game, its unit tests and its scenarios with AddressSanitizer and
+# UndefinedBehaviorSanitizer (the "asan" preset: RelWithDebInfo, no benchmarks) and runs every test
+# of the suite on it. A sanitizer report fails the test it happens in. Leaks kept by the GL driver
+# and other system libraries are suppressed (scripts/lsan.supp). KR_SANITIZE_EXCLUDE: a regular
+# expression of tests to leave out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$(nproc)"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+exclude=()
+[ -z "${KR_SANITIZE_EXCLUDE:-}" ] || exclude=(-E "$KR_SANITIZE_EXCLUDE")
+ctest --preset asan -j "$(nproc)" --timeout 900 "${exclude[@]}"
