@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_text.h"
 
 namespace kickramp {
 
@@ -103,10 +104,8 @@ const LevelEntry* LevelList::SessionLevelOfScene(const std::string& scene) const
 
 bool ParseLevelList(const std::string& text, const std::string& file, LevelList& out, std::string& error) {
   json doc;
-  try {
-    doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    error = file + ": not valid JSON: " + e.what();
+  if (std::string why; !kr::ParseJsonText(text, doc, why)) {
+    error = file + ": " + why;
     return false;
   }
   if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array() || doc.size() != 1) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A number no double holds, in a course file and in the scene list: the content check fails with a
+# A number no double holds, in a course file, the scene list and the level list: the content check fails with a
 # message naming the file, the line and the field, and does not abort.
 set -euo pipefail
 exe="$1"; content="$2"
@@ -20,5 +20,6 @@ while IFS='|' read -r target edit; do
 done <<'TABLE'
 levels/level1.json|0,/"levelScore": [0-9]*/s//"levelScore": 1e400/
 scenes/scenes.json|s/"scenes": \[/"scale": 1e400, "scenes": [/
+levels/levels.json|0,/"number": [0-9]*/s//"number": 1e400/
 TABLE
 exit $fail
