@@ -12,6 +12,8 @@ const std::vector<std::string>& KnownSettingsKeys() {
       "app.id",
       "app.product_name",
       "app.privacy_url",
+      "app.terms_url",
+      "content.archive",
       "net.connect_timeout_s",
       "net.total_timeout_s",
       "net.max_body_bytes",
