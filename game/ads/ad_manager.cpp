@@ -494,7 +494,7 @@ void AdManager::GoToPush() { GetEngine().LoadScene("PushController"); }
 
 KR_REGISTER_COMPONENT(AdManager) {
   t.Op("RunActions", &AdManager::RunActions);
-  t.Field("Loading", &AdManager::Loading);
+  t.Field("Loading", &AdManager::Loading).Required();
   t.Field("Game_Category", &AdManager::Game_Category);
   t.Field("Game_Resolution", &AdManager::Game_Resolution);
   t.Field("AllCommonUrl", &AdManager::AllCommonUrl);
@@ -513,7 +513,7 @@ KR_REGISTER_COMPONENT(AdManager) {
   t.Field("IsMenuadloaded", &AdManager::IsMenuadloaded);
   t.Field("PopUpDelayTime", &AdManager::PopUpDelayTime);
   t.Field("Sessionpopupopened", &AdManager::Sessionpopupopened);
-  t.Field("Canvasobj", &AdManager::Canvasobj);
+  t.Field("Canvasobj", &AdManager::Canvasobj).Required();
 #define KR_AD_CONFIG_VALUE(name) \
   t.Property(#name, &AdManager::ConfigValue<&CommonConfig::name>, &AdManager::SetConfigValue<&CommonConfig::name>)
   KR_AD_CONFIG_VALUE(AdsStartFromSession);

@@ -60,10 +60,10 @@ void CoinsClaimPopHandler::WatchVideoClick() {
 }
 
 KR_REGISTER_COMPONENT(CoinsClaimPopHandler) {
-  t.Field("PopUp", &CoinsClaimPopHandler::PopUp);
-  t.Field("CloseBtn", &CoinsClaimPopHandler::CloseBtn);
-  t.Field("Desc", &CoinsClaimPopHandler::Desc);
-  t.Field("RewardDesc", &CoinsClaimPopHandler::RewardDesc);
+  t.Field("PopUp", &CoinsClaimPopHandler::PopUp).Required();
+  t.Field("CloseBtn", &CoinsClaimPopHandler::CloseBtn).Required();
+  t.Field("Desc", &CoinsClaimPopHandler::Desc).Required();
+  t.Field("RewardDesc", &CoinsClaimPopHandler::RewardDesc).Required();
   t.Op("Close", &CoinsClaimPopHandler::Close);
   t.Op("WatchVideoClick", &CoinsClaimPopHandler::WatchVideoClick);
   t.Op("IsOpen", &CoinsClaimPopHandler::IsOpen);

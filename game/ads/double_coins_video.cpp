@@ -24,7 +24,7 @@ void DoubleCoinsVideo::WatchVideoForDoubleCoins() {
 }
 
 KR_REGISTER_COMPONENT(DoubleCoinsVideo) {
-  t.Field("ResultsPage", &DoubleCoinsVideo::ResultsPage);
+  t.Field("ResultsPage", &DoubleCoinsVideo::ResultsPage).Required();
   t.Op("WatchVideoForDoubleCoins", &DoubleCoinsVideo::WatchVideoForDoubleCoins);
 }
 

@@ -94,9 +94,9 @@ void MenuAdPageHandler::MenuAdClick() {
 }
 
 KR_REGISTER_COMPONENT(MenuAdPageHandler) {
-  t.Field("MenuAdImg", &MenuAdPageHandler::MenuAdImg);
-  t.Field("MenuAdImgNew", &MenuAdPageHandler::MenuAdImgNew);
-  t.Field("CloseBtn", &MenuAdPageHandler::CloseBtn);
+  t.Field("MenuAdImg", &MenuAdPageHandler::MenuAdImg).Required();
+  t.Field("MenuAdImgNew", &MenuAdPageHandler::MenuAdImgNew).Required();
+  t.Field("CloseBtn", &MenuAdPageHandler::CloseBtn).Required();
   t.Field("OpenedMenuAdIndex", &MenuAdPageHandler::OpenedMenuAdIndex);
   t.Op("Open", &MenuAdPageHandler::Open);
   t.Op("showMenuAd", &MenuAdPageHandler::showMenuAd);

@@ -124,7 +124,7 @@ void MiniVideoAdController::OpenMiniAdLink() {
 }
 
 KR_REGISTER_COMPONENT(MiniVideoAdController) {
-  t.Field("m_rawImage", &MiniVideoAdController::m_rawImage);
+  t.Field("m_rawImage", &MiniVideoAdController::m_rawImage).Required();
   t.Field("currentPageType", &MiniVideoAdController::currentPageType);
   t.Field("MiniGameAdIndexToShow", &MiniVideoAdController::MiniGameAdIndexToShow);
   t.Op("OpenMiniAdLink", &MiniVideoAdController::OpenMiniAdLink);

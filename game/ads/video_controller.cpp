@@ -118,7 +118,7 @@ void VideoController::StopVideo() {
 }
 
 KR_REGISTER_COMPONENT(VideoController) {
-  t.Field("m_rawImage", &VideoController::m_rawImage);
+  t.Field("m_rawImage", &VideoController::m_rawImage).Required();
   t.Field("VideoClipUrl", &VideoController::VideoClipUrl);
   t.Field("version", &VideoController::version);
   t.Op("LoadGameAd", &VideoController::LoadGameAd);

@@ -22,7 +22,7 @@ constexpr float kLaterFarClip = 100;  // metres, later levels
 }  // namespace
 
 KR_REGISTER_COMPONENT(InitialCameraMovement) {
-  t.Field("obj_CameraIniitalPt", &InitialCameraMovement::obj_CameraIniitalPt);
+  t.Field("obj_CameraIniitalPt", &InitialCameraMovement::obj_CameraIniitalPt).Required();
   t.Field("mEasytype", &InitialCameraMovement::mEasytype);
   t.Op("InstantiatePlayer", &InitialCameraMovement::InstantiatePlayer);
   t.Op("MoveToNextPoint", &InitialCameraMovement::MoveToNextPoint);

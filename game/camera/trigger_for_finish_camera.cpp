@@ -10,7 +10,7 @@ namespace kickramp {
 
 KR_REGISTER_COMPONENT(TriggerForFinishCamera) {
   t.Field("bChangeCameraPoint", &TriggerForFinishCamera::bChangeCameraPoint);
-  t.Field("mg_finishCamera", &TriggerForFinishCamera::mg_finishCamera);
+  t.Field("mg_finishCamera", &TriggerForFinishCamera::mg_finishCamera).Required();
 }
 
 void TriggerForFinishCamera::OnStart() {

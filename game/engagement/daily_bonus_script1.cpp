@@ -17,7 +17,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(DailyBonusScript1) {
-  t.Field("DayilyBonusText", &DailyBonusScript1::DayilyBonusText);
+  t.Field("DayilyBonusText", &DailyBonusScript1::DayilyBonusText).Required();
   t.Field("TodayClaimBtn", &DailyBonusScript1::TodayClaimBtn);
   t.Field("RightMarkObj", &DailyBonusScript1::RightMarkObj);
   t.Field("Particle", &DailyBonusScript1::Particle);

@@ -20,11 +20,11 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(RatePopHandler) {
-  t.Field("PopUp", &RatePopHandler::PopUp);
+  t.Field("PopUp", &RatePopHandler::PopUp).Required();
   t.Field("FillStars", &RatePopHandler::FillStars);
   t.Field("RateBtn", &RatePopHandler::RateBtn);
   t.Field("ThankYouBtn", &RatePopHandler::ThankYouBtn);
-  t.Field("Desc", &RatePopHandler::Desc);
+  t.Field("Desc", &RatePopHandler::Desc).Required();
   t.Op("Open", &RatePopHandler::Open);
   t.Op("StarClick", &RatePopHandler::StarClick);
   t.Op("RateClick", &RatePopHandler::RateClick);

@@ -22,7 +22,7 @@ namespace kickramp {
 KR_REGISTER_COMPONENT(SharePopHandler) {
   t.Field("PopUp", &SharePopHandler::PopUp);
   t.Field("CloseBtn", &SharePopHandler::CloseBtn);
-  t.Field("Desc", &SharePopHandler::Desc);
+  t.Field("Desc", &SharePopHandler::Desc).Required();
   t.Op("Open", &SharePopHandler::Open);
   t.Op("ShareClick", &SharePopHandler::ShareClick);
   t.Op("Close", &SharePopHandler::Close);

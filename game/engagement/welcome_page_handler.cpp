@@ -17,8 +17,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(WelcomePageHandler) {
-  t.Field("PopUp", &WelcomePageHandler::PopUp);
-  t.Field("ClaimBtn", &WelcomePageHandler::ClaimBtn);
+  t.Field("PopUp", &WelcomePageHandler::PopUp).Required();
+  t.Field("ClaimBtn", &WelcomePageHandler::ClaimBtn).Required();
   t.Field("Desc", &WelcomePageHandler::Desc);
   t.Op("Open", &WelcomePageHandler::Open);
   t.Op("Close", &WelcomePageHandler::Close);

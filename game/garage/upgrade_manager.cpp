@@ -309,7 +309,7 @@ KR_REGISTER_COMPONENT(UpgradeManager) {
   t.Field("mt_StPoint", &UpgradeManager::mt_StPoint);
   t.Field("mt_EndPoint", &UpgradeManager::mt_EndPoint);
   t.Field("mt_ShowcasePos", &UpgradeManager::mt_ShowcasePos);
-  t.Field("mg_Stage", &UpgradeManager::mg_Stage);
+  t.Field("mg_Stage", &UpgradeManager::mg_Stage).Required();
   t.Field("Text_TotalCoins", &UpgradeManager::Text_TotalCoins);
   t.Field("Text_VehicleCost", &UpgradeManager::Text_VehicleCost);
   t.Field("mg_BtnNext", &UpgradeManager::mg_BtnNext);
@@ -317,7 +317,7 @@ KR_REGISTER_COMPONENT(UpgradeManager) {
   t.Field("mg_BtnBuy", &UpgradeManager::mg_BtnBuy);
   t.Field("mg_BtnPlay", &UpgradeManager::mg_BtnPlay);
   t.Field("mg_BtnFB", &UpgradeManager::mg_BtnFB);
-  t.Field("mg_Btns", &UpgradeManager::mg_Btns);
+  t.Field("mg_Btns", &UpgradeManager::mg_Btns).Required();
   t.Field("mg_Upgrade", &UpgradeManager::mg_Upgrade);
   t.Field("mg_Store", &UpgradeManager::mg_Store);
   t.Field("mg_Levelselect", &UpgradeManager::mg_Levelselect);

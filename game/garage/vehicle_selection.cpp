@@ -134,10 +134,10 @@ KR_REGISTER_COMPONENT(VehicleSelection) {
   t.Field("buyBtn", &VehicleSelection::buyBtn);
   t.Field("storebuy", &VehicleSelection::storebuy);
   t.Field("pricePatch", &VehicleSelection::pricePatch);
-  t.Field("selectBtn", &VehicleSelection::selectBtn);
+  t.Field("selectBtn", &VehicleSelection::selectBtn).Required();
   t.Field("dBPatch", &VehicleSelection::dBPatch);
   t.Field("bpPatch", &VehicleSelection::bpPatch);
-  t.Field("hand", &VehicleSelection::hand);
+  t.Field("hand", &VehicleSelection::hand).Required();
   t.Field("mImg_barSpeed", &VehicleSelection::mImg_barSpeed);
   t.Field("mImg_barBrake", &VehicleSelection::mImg_barBrake);
   t.Field("mImg_barHandling", &VehicleSelection::mImg_barHandling);

@@ -30,7 +30,7 @@ void Scream(kr::AudioSource* src, kr::Logger& log, const char* line) {
 KR_REGISTER_COMPONENT(CharacterRagdoll) {
   t.Field("_ragdoll", &CharacterRagdoll::_ragdoll);
   t.Field("animatorObj", &CharacterRagdoll::animatorObj);
-  t.Field("charParent", &CharacterRagdoll::charParent);
+  t.Field("charParent", &CharacterRagdoll::charParent).Required();
   t.Field("isMale", &CharacterRagdoll::isMale);
   t.Field("isFemale", &CharacterRagdoll::isFemale);
   t.Op("PlaySound", &CharacterRagdoll::PlaySound);

@@ -199,7 +199,7 @@ void GameManager::CloseBluePrintHelp() {
 
 KR_REGISTER_COMPONENT(GameManager) {
   t.Field("playerHealth", &GameManager::playerHealth);
-  t.Field("sideColliderWarningObj", &GameManager::sideColliderWarningObj);
+  t.Field("sideColliderWarningObj", &GameManager::sideColliderWarningObj).Required();
   t.Field("_camScript", &GameManager::_camScript);
   t.Field("player", &GameManager::player);
   t.Op("IsLevelComplete", &GameManager::IsLevelComplete);

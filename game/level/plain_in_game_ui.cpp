@@ -62,8 +62,8 @@ KR_REGISTER_COMPONENT(PlainInGameUi) {
   t.Base<InGameUiRoot>();
   t.Field("Hud", &PlainInGameUi::Hud);
   t.Field("allPages", &PlainInGameUi::allPages);
-  t.Field("healthBar", &PlainInGameUi::healthBar);
-  t.Field("parkingBar", &PlainInGameUi::parkingBar);
+  t.Field("healthBar", &PlainInGameUi::healthBar).Required();
+  t.Field("parkingBar", &PlainInGameUi::parkingBar).Required();
   t.Op("HideBluePrint", &PlainInGameUi::HideBluePrint);
   t.Op("HideCoins", &PlainInGameUi::HideCoins);
   t.Op("ClosePage", &PlainInGameUi::ClosePage);

@@ -13,7 +13,7 @@ namespace kickramp {
 KR_REGISTER_COMPONENT(ThemeManager) {
   t.Field("skyBoxes", &ThemeManager::skyBoxes);
   t.Field("rain", &ThemeManager::rain);
-  t.Field("directionLight", &ThemeManager::directionLight);
+  t.Field("directionLight", &ThemeManager::directionLight).Required();
   t.Op("SelectTheme", &ThemeManager::SelectTheme);
 }
 

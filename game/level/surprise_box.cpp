@@ -48,9 +48,9 @@ void SurpriseBox::CollectBox() {
 }
 
 KR_REGISTER_COMPONENT(SurpriseBox) {
-  t.Field("objectParticle", &SurpriseBox::objectParticle);
-  t.Field("box", &SurpriseBox::box);
-  t.Field("Coin", &SurpriseBox::Coin);
+  t.Field("objectParticle", &SurpriseBox::objectParticle).Required();
+  t.Field("box", &SurpriseBox::box).Required();
+  t.Field("Coin", &SurpriseBox::Coin).Required();
   t.Field("BoxNumber", &SurpriseBox::BoxNumber);
   t.Op("CollectBox", &SurpriseBox::CollectBox);
   t.Op("IsLuckyBox", &SurpriseBox::IsLuckyBox);

@@ -55,9 +55,9 @@ void IntroScript::OnReachingPoint() {
 }
 
 KR_REGISTER_COMPONENT(IntroScript) {
-  t.Field("car", &IntroScript::car);
-  t.Field("carDummy", &IntroScript::carDummy);
-  t.Field("objRotator", &IntroScript::objRotator);
+  t.Field("car", &IntroScript::car).Required();
+  t.Field("carDummy", &IntroScript::carDummy).Required();
+  t.Field("objRotator", &IntroScript::objRotator).Required();
   t.Op("OnReachingPoint", &IntroScript::OnReachingPoint);
 }
 

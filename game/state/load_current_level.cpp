@@ -31,7 +31,7 @@ void LoadCurrentLevel::LoadLevel() {
 
 KR_REGISTER_COMPONENT(LoadCurrentLevel) {
   t.Field("levelNum", &LoadCurrentLevel::levelNum);
-  t.Field("lockImg", &LoadCurrentLevel::lockImg);
+  t.Field("lockImg", &LoadCurrentLevel::lockImg).Required();
   t.Op("LoadLevel", &LoadCurrentLevel::LoadLevel);
 }
 

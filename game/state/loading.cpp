@@ -37,7 +37,7 @@ void Loading::OnFrame() {
 }
 
 KR_REGISTER_COMPONENT(Loading) {
-  t.Field("fillBar", &Loading::fillBar);
+  t.Field("fillBar", &Loading::fillBar).Required();
   t.Field("progressScaleValue", &Loading::progressScaleValue);
   t.Op("NextScene", &Loading::NextScene);
 }

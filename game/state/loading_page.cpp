@@ -53,8 +53,8 @@ void LoadingPage::Show(float fill) {
 }
 
 KR_REGISTER_COMPONENT(LoadingPage) {
-  t.Field("ProgressBarSlider", &LoadingPage::ProgressBarSlider);
-  t.Field("txt_Loading1", &LoadingPage::txt_Loading1);
+  t.Field("ProgressBarSlider", &LoadingPage::ProgressBarSlider).Required();
+  t.Field("txt_Loading1", &LoadingPage::txt_Loading1).Required();
   t.Op("RequestToLoadNextScene", &LoadingPage::RequestToLoadNextScene);
 }
 

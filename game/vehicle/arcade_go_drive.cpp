@@ -33,10 +33,10 @@ KR_REGISTER_COMPONENT(GOdrive) {
   t.Field("accelTime", &GOdrive::accelTime);
   t.Field("traction", &GOdrive::traction);
   t.Field("maximumSteeringAngle", &GOdrive::maximumSteeringAngle);
-  t.Field("frontLeftWheelTransform", &GOdrive::frontLeftWheelTransform);
-  t.Field("frontRightWheelTransform", &GOdrive::frontRightWheelTransform);
-  t.Field("rearLeftWheelTransform", &GOdrive::rearLeftWheelTransform);
-  t.Field("rearRightWheelTransform", &GOdrive::rearRightWheelTransform);
+  t.Field("frontLeftWheelTransform", &GOdrive::frontLeftWheelTransform).Required();
+  t.Field("frontRightWheelTransform", &GOdrive::frontRightWheelTransform).Required();
+  t.Field("rearLeftWheelTransform", &GOdrive::rearLeftWheelTransform).Required();
+  t.Field("rearRightWheelTransform", &GOdrive::rearRightWheelTransform).Required();
   t.Property<float>("Thrust", &GOdrive::Thrust, &GOdrive::Thrust);
   t.Property<float>("Steering", &GOdrive::Steering, &GOdrive::Steering);
   t.Op("MPH", &GOdrive::MPH);

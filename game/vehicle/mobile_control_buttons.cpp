@@ -32,10 +32,10 @@ const char* StateName(eCONTROLS s) {
 
 KR_REGISTER_COMPONENT(MobileControlButtons) {
   t.Base<kr::VehicleControlButtons>();
-  t.Field("SelIcon", &MobileControlButtons::SelIcon);
-  t.Field("Steer", &MobileControlButtons::Steer);
-  t.Field("Button", &MobileControlButtons::Button);
-  t.Field("Tilt", &MobileControlButtons::Tilt);
+  t.Field("SelIcon", &MobileControlButtons::SelIcon).Required();
+  t.Field("Steer", &MobileControlButtons::Steer).Required();
+  t.Field("Button", &MobileControlButtons::Button).Required();
+  t.Field("Tilt", &MobileControlButtons::Tilt).Required();
   t.Op("TiltControls", &MobileControlButtons::TiltControls);
   t.Op("SteeringControls", &MobileControlButtons::SteeringControls);
   t.Op("ButtonControls", &MobileControlButtons::ButtonControls);

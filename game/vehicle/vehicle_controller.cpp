@@ -60,8 +60,8 @@ KR_REGISTER_COMPONENT(VehicleController) {
   t.Field("_carOpenPos", &VehicleController::_carOpenPos);
   t.Field("_carDOOR", &VehicleController::_carDOOR);
   t.Field("obj_CollisionEffect", &VehicleController::obj_CollisionEffect);
-  t.Field("topCharacters", &VehicleController::topCharacters);
-  t.Field("obj_Fire", &VehicleController::obj_Fire);
+  t.Field("topCharacters", &VehicleController::topCharacters).Required();
+  t.Field("obj_Fire", &VehicleController::obj_Fire).Required();
   t.Field("mpart_Booster", &VehicleController::mpart_Booster);
   t.Op("InstantiateCar", &VehicleController::InstantiateCar);
   t.Op("BoosterActivated", &VehicleController::BoosterActivated);

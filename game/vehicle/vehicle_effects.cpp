@@ -19,9 +19,9 @@ constexpr float kBrakeSmokeSpeed = 14;   // m/s forward above which a hard brake
 
 KR_REGISTER_COMPONENT(VehicleEffects) {
   t.Field("tyreSmoke", &VehicleEffects::tyreSmoke);
-  t.Field("landingDust", &VehicleEffects::landingDust);
-  t.Field("sparks", &VehicleEffects::sparks);
-  t.Field("debris", &VehicleEffects::debris);
+  t.Field("landingDust", &VehicleEffects::landingDust).Required();
+  t.Field("sparks", &VehicleEffects::sparks).Required();
+  t.Field("debris", &VehicleEffects::debris).Required();
   t.Field("slideSpeed", &VehicleEffects::slideSpeed);
   t.Field("hardLanding", &VehicleEffects::hardLanding);
   t.Field("crashSpeed", &VehicleEffects::crashSpeed);

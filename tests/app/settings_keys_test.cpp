@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -44,11 +43,15 @@ TEST(SettingsKeys, KnownKeysAreTheDocumentedOnes) {
   ASSERT_TRUE(in);
   std::stringstream text;
   text << in.rdbuf();
+  // Table rows: | `table.key` | type | default | meaning |
   std::set<std::string> documented;
-  const std::string doc = text.str();
-  std::regex row(R"(\n\| `([a-z_]+\.[a-z_.]+)` \|)");
-  for (std::sregex_iterator it(doc.begin(), doc.end(), row), end; it != end; ++it)
-    if ((*it)[1].str().rfind("ads.", 0) != 0) documented.insert((*it)[1].str());
+  std::string line;
+  while (std::getline(text, line)) {
+    if (line.rfind("| `", 0) != 0) continue;
+    std::string key = line.substr(3, line.find('`', 3) - 3);
+    if (key.find('.') == std::string::npos || key.find('<') != std::string::npos || key.rfind("ads.", 0) == 0) continue;
+    documented.insert(key);
+  }
   std::set<std::string> known(KnownSettingsKeys().begin(), KnownSettingsKeys().end());
   EXPECT_EQ(known, documented);
 }

@@ -10,7 +10,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(PopUpAnimationHandler) {
-  t.Field("canvas_BG", &PopUpAnimationHandler::canvas_BG);
+  t.Field("canvas_BG", &PopUpAnimationHandler::canvas_BG).Required();
   t.Field("obj_ScalingButtons", &PopUpAnimationHandler::obj_ScalingButtons);
   t.Op("UpdateBGCanvas", &PopUpAnimationHandler::UpdateBGCanvas);
   t.Op("EntryAnimation", &PopUpAnimationHandler::EntryAnimation);

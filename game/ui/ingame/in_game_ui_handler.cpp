@@ -63,18 +63,18 @@ std::string ResultsAirTime(float seconds) {
 }  // namespace
 
 KR_REGISTER_COMPONENT(InGameUIHandler) {
-  t.Field("Airtime_val", &InGameUIHandler::Airtime_val);
-  t.Field("txt_AirTimeVal", &InGameUIHandler::txt_AirTimeVal);
-  t.Field("img_DamageVal", &InGameUIHandler::img_DamageVal);
+  t.Field("Airtime_val", &InGameUIHandler::Airtime_val).Required();
+  t.Field("txt_AirTimeVal", &InGameUIHandler::txt_AirTimeVal).Required();
+  t.Field("img_DamageVal", &InGameUIHandler::img_DamageVal).Required();
   t.Field("_GasImg", &InGameUIHandler::_GasImg);
-  t.Field("mImg_btnControl", &InGameUIHandler::mImg_btnControl);
+  t.Field("mImg_btnControl", &InGameUIHandler::mImg_btnControl).Required();
   t.Field("msprite_Steering", &InGameUIHandler::msprite_Steering);
   t.Field("msprite_Button", &InGameUIHandler::msprite_Button);
-  t.Field("obj_InGame", &InGameUIHandler::obj_InGame);
+  t.Field("obj_InGame", &InGameUIHandler::obj_InGame).Required();
   t.Field("mg_HelpObj", &InGameUIHandler::mg_HelpObj);
   t.Field("mg_TaskObj", &InGameUIHandler::mg_TaskObj);
-  t.Field("obj_PlusButton", &InGameUIHandler::obj_PlusButton);
-  t.Field("script_MobileControls", &InGameUIHandler::script_MobileControls);
+  t.Field("obj_PlusButton", &InGameUIHandler::obj_PlusButton).Required();
+  t.Field("script_MobileControls", &InGameUIHandler::script_MobileControls).Required();
   t.Field("obj_VS", &InGameUIHandler::obj_VS);
   t.Field("obj_CC", &InGameUIHandler::obj_CC);
   t.Field("obj_Shop", &InGameUIHandler::obj_Shop);
@@ -90,7 +90,7 @@ KR_REGISTER_COMPONENT(InGameUIHandler) {
   t.Field("obj_Unlocked", &InGameUIHandler::obj_Unlocked);
   t.Field("_Player", &InGameUIHandler::_Player);
   t.Field("_camScript", &InGameUIHandler::_camScript);
-  t.Field("obj_bestScore", &InGameUIHandler::obj_bestScore);
+  t.Field("obj_bestScore", &InGameUIHandler::obj_bestScore).Required();
   t.Field("_2XButton", &InGameUIHandler::_2XButton);
   t.Field("txt_AirTimeRewards", &InGameUIHandler::txt_AirTimeRewards);
   t.Field("txt_LevelsRewards", &InGameUIHandler::txt_LevelsRewards);

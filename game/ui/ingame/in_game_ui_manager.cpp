@@ -37,15 +37,15 @@ void Show(const kr::Ref<kr::Object>& o, bool on) {
 KR_REGISTER_COMPONENT(InGameUiManager) {
   t.Base<InGameUiRoot>();
   t.Field("Hud", &InGameUiManager::Hud);
-  t.Field("healthBar", &InGameUiManager::healthBar);
-  t.Field("parkingBar", &InGameUiManager::parkingBar);
+  t.Field("healthBar", &InGameUiManager::healthBar).Required();
+  t.Field("parkingBar", &InGameUiManager::parkingBar).Required();
   t.Field("bluePrintImage", &InGameUiManager::bluePrintImage);
-  t.Field("bluePrintTxt", &InGameUiManager::bluePrintTxt);
+  t.Field("bluePrintTxt", &InGameUiManager::bluePrintTxt).Required();
   t.Field("allPages", &InGameUiManager::allPages);
   t.Field("_camScript", &InGameUiManager::_camScript);
-  t.Field("ControlSelPage", &InGameUiManager::ControlSelPage);
-  t.Field("script_MobileControls", &InGameUiManager::script_MobileControls);
-  t.Field("mImg_btnControl", &InGameUiManager::mImg_btnControl);
+  t.Field("ControlSelPage", &InGameUiManager::ControlSelPage).Required();
+  t.Field("script_MobileControls", &InGameUiManager::script_MobileControls).Required();
+  t.Field("mImg_btnControl", &InGameUiManager::mImg_btnControl).Required();
   t.Field("msprite_Steering", &InGameUiManager::msprite_Steering);
   t.Field("msprite_Button", &InGameUiManager::msprite_Button);
   t.Field("CarUnlockBox", &InGameUiManager::CarUnlockBox);

@@ -28,8 +28,8 @@ KR_REGISTER_COMPONENT(LevelComplete) {
   t.Field("levelScore", &LevelComplete::levelScore);
   t.Field("totalScore", &LevelComplete::totalScore);
   t.Field("totalCash", &LevelComplete::totalCash);
-  t.Field("gameWinPopUp", &LevelComplete::gameWinPopUp);
-  t.Field("LoadingPage", &LevelComplete::LoadingPage);
+  t.Field("gameWinPopUp", &LevelComplete::gameWinPopUp).Required();
+  t.Field("LoadingPage", &LevelComplete::LoadingPage).Required();
   t.Op("OnNextClick", &LevelComplete::OnNextClick);
   t.Op("HomeClick", &LevelComplete::HomeClick);
   t.Op("Replay", &LevelComplete::Replay);

@@ -18,7 +18,7 @@ void Show(const kr::Ref<kr::Object>& o, bool on) {
 }  // namespace
 
 KR_REGISTER_COMPONENT(LevelFailed) {
-  t.Field("LoadingPage", &LevelFailed::LoadingPage);
+  t.Field("LoadingPage", &LevelFailed::LoadingPage).Required();
   t.Op("RetryGame", &LevelFailed::RetryGame);
   t.Op("GotoRetry", &LevelFailed::GotoRetry);
   t.Op("Home", &LevelFailed::Home);

@@ -14,7 +14,7 @@ namespace kickramp {
 KR_REGISTER_COMPONENT(SavePointPopUp) {
   t.Field("totalTime", &SavePointPopUp::totalTime);
   t.Field("saveTime", &SavePointPopUp::saveTime);
-  t.Field("circle", &SavePointPopUp::circle);
+  t.Field("circle", &SavePointPopUp::circle).Required();
   t.Op("ContinueGame", &SavePointPopUp::ContinueGame);
   t.Op("WatchVideoToContinue", &SavePointPopUp::WatchVideoToContinue);
   t.Op("OnVideoResult", &SavePointPopUp::OnVideoResult);

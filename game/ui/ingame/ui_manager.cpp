@@ -23,7 +23,7 @@ KR_REGISTER_COMPONENT(UIManager) {
   t.Field("Pause", &UIManager::Pause);
   t.Field("LevelComplete", &UIManager::LevelComplete);
   t.Field("LevelFail", &UIManager::LevelFail);
-  t.Field("OtherPage", &UIManager::OtherPage);
+  t.Field("OtherPage", &UIManager::OtherPage).Required();
   t.Op("ShowMenu", &UIManager::ShowMenu);
   t.Op("ShowLevels", &UIManager::ShowLevels);
   t.Op("ShowUpgrade", &UIManager::ShowUpgrade);

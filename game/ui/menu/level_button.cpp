@@ -53,8 +53,8 @@ void LevelButton::OnTap() {
 
 KR_REGISTER_COMPONENT(LevelButton) {
   t.Field("LevelNum", &LevelButton::LevelNum);
-  t.Field("LevelText", &LevelButton::LevelText);
-  t.Field("Lock", &LevelButton::Lock);
+  t.Field("LevelText", &LevelButton::LevelText).Required();
+  t.Field("Lock", &LevelButton::Lock).Required();
   t.Op("OnTap", &LevelButton::OnTap);
   t.Op("Unlocked", &LevelButton::Unlocked);
 }

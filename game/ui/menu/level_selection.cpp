@@ -20,7 +20,7 @@ void LevelSelection::OnCreate() {
 }
 
 KR_REGISTER_COMPONENT(LevelSelection) {
-  t.Field("scrollRect", &LevelSelection::scrollRect);
+  t.Field("scrollRect", &LevelSelection::scrollRect).Required();
   t.Field("Levels", &LevelSelection::Levels);
   t.Field("Lock", &LevelSelection::Lock);
 }

@@ -103,12 +103,12 @@ void MenuHandler::OnSignedOutResponse() {
 
 KR_REGISTER_COMPONENT(MenuHandler) {
   t.Field("mg_UIObjs", &MenuHandler::mg_UIObjs);
-  t.Field("Text_TotalCoins", &MenuHandler::Text_TotalCoins);
+  t.Field("Text_TotalCoins", &MenuHandler::Text_TotalCoins).Required();
   t.Field("Text_SoundOn", &MenuHandler::Text_SoundOn);
   t.Field("Text_SoundOff", &MenuHandler::Text_SoundOff);
   t.Field("spr_SignIn", &MenuHandler::spr_SignIn);
   t.Field("spr_SignOut", &MenuHandler::spr_SignOut);
-  t.Field("Btn_Rate", &MenuHandler::Btn_Rate);
+  t.Field("Btn_Rate", &MenuHandler::Btn_Rate).Required();
   t.Field("mi_PageID", &MenuHandler::mi_PageID);
   t.Op("Enable_UIObj", &MenuHandler::Enable_UIObj);
   t.Op("Update_CoinsText", &MenuHandler::Update_CoinsText);

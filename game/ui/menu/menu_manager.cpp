@@ -124,11 +124,11 @@ KR_REGISTER_ENUM(MenuManager::Menu,
 
 KR_REGISTER_COMPONENT(MenuManager) {
   t.Field("AllMenus", &MenuManager::AllMenus);
-  t.Field("menucar", &MenuManager::menucar);
-  t.Field("allVsCars", &MenuManager::allVsCars);
-  t.Field("LoadingPage", &MenuManager::LoadingPage);
-  t.Field("privacyPolicyPopUp", &MenuManager::privacyPolicyPopUp);
-  t.Field("ExitPage", &MenuManager::ExitPage);
+  t.Field("menucar", &MenuManager::menucar).Required();
+  t.Field("allVsCars", &MenuManager::allVsCars).Required();
+  t.Field("LoadingPage", &MenuManager::LoadingPage).Required();
+  t.Field("privacyPolicyPopUp", &MenuManager::privacyPolicyPopUp).Required();
+  t.Field("ExitPage", &MenuManager::ExitPage).Required();
   t.Field("signInBtn", &MenuManager::signInBtn);
   t.Field("signOutBtn", &MenuManager::signOutBtn);
   t.Op("ShowMenu", static_cast<void (MenuManager::*)(int)>(&MenuManager::ShowMenu));

@@ -61,9 +61,9 @@ void Menupage::moregames() {
 KR_REGISTER_COMPONENT(Menupage) {
   t.Field("menu", &Menupage::menu);
   t.Field("settings", &Menupage::settings);
-  t.Field("ls", &Menupage::ls);
-  t.Field("bikeselection", &Menupage::bikeselection);
-  t.Field("bikeset3d", &Menupage::bikeset3d);
+  t.Field("ls", &Menupage::ls).Required();
+  t.Field("bikeselection", &Menupage::bikeselection).Required();
+  t.Field("bikeset3d", &Menupage::bikeset3d).Required();
   t.Field("menuset", &Menupage::menuset);
   t.Field("bgcanvas", &Menupage::bgcanvas);
   t.Op("opensettings", &Menupage::opensettings);

@@ -78,7 +78,7 @@ void Settings::Prviacy() {
 
 KR_REGISTER_COMPONENT(Settings) {
   t.Field("SoundSprites", &Settings::SoundSprites);
-  t.Field("SoundButn", &Settings::SoundButn);
+  t.Field("SoundButn", &Settings::SoundButn).Required();
   t.Field("steer", &Settings::steer);
   t.Field("arrow", &Settings::arrow);
   t.Field("tilt", &Settings::tilt);

@@ -333,8 +333,8 @@ KR_REGISTER_COMPONENT(UIHandler) {
   t.Field("alphaVal", &UIHandler::alphaVal);
   t.Field("_img", &UIHandler::_img);
   t.Field("_ctrl", &UIHandler::_ctrl);
-  t.Field("obj_PlayBtn", &UIHandler::obj_PlayBtn);
-  t.Field("obj_PlusButton", &UIHandler::obj_PlusButton);
+  t.Field("obj_PlayBtn", &UIHandler::obj_PlayBtn).Required();
+  t.Field("obj_PlusButton", &UIHandler::obj_PlusButton).Required();
   t.Field("txt_SoundOn", &UIHandler::txt_SoundOn);
   t.Field("txt_SoundOff", &UIHandler::txt_SoundOff);
   t.Field("spr_SignIn", &UIHandler::spr_SignIn);
