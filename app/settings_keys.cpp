@@ -29,6 +29,8 @@ const std::vector<std::string>& KnownSettingsKeys() {
       "render.quality",
       "render.graphics_memory_mb",
       "render.offscreen",
+      "render.adaptive_resolution",
+      "render.gl",
       "ui.font_dir",
       "ui.drag_threshold",
       "audio.backend",
