@@ -43,14 +43,19 @@ TEST(SettingsKeys, KnownKeysAreTheDocumentedOnes) {
   ASSERT_TRUE(in);
   std::stringstream text;
   text << in.rdbuf();
-  // Table rows: | `table.key` | type | default | meaning |
+  // Table rows: | `table.key` (, `table.other`) | type | default | meaning |
   std::set<std::string> documented;
   std::string line;
   while (std::getline(text, line)) {
     if (line.rfind("| `", 0) != 0) continue;
-    std::string key = line.substr(3, line.find('`', 3) - 3);
-    if (key.find('.') == std::string::npos || key.find('<') != std::string::npos || key.rfind("ads.", 0) == 0) continue;
-    documented.insert(key);
+    const std::string cell = line.substr(2, line.find(" |", 2) - 2);
+    for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', cell.find('`', open + 1) + 1)) {
+      const std::size_t close = cell.find('`', open + 1);
+      if (close == std::string::npos) break;
+      const std::string key = cell.substr(open + 1, close - open - 1);
+      if (key.find('.') != std::string::npos && key.find('<') == std::string::npos && key.rfind("ads.", 0) != 0)
+        documented.insert(key);
+    }
   }
   std::set<std::string> known(KnownSettingsKeys().begin(), KnownSettingsKeys().end());
   EXPECT_EQ(known, documented);
