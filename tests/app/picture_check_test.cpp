@@ -87,7 +87,14 @@ TEST(PictureCheck, MenuLevelAndResultsLookAsTheirReferences) {
     settings = (shots / "settings.toml").string();
     std::ofstream(settings) << s;
   }
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen KR_PICTURE_DIR='" + shots.string() + "' '" KR_KICKRAMP "' --headless --data-dir '" +
+  // Its own XDG folders: the run never reads or writes the settings and saves of whoever runs it.
+  std::string xdg;
+  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+    const fs::path dir = shots / "xdg" / var;
+    fs::create_directories(dir);
+    xdg += std::string(var) + "='" + dir.string() + "' ";
+  }
+  const std::string cmd = xdg + "SDL_VIDEODRIVER=offscreen KR_PICTURE_DIR='" + shots.string() + "' '" KR_KICKRAMP "' --headless --data-dir '" +
                           (shots / "data").string() + "' --settings '" + settings + "' --script '" + refs +
                           "/views.lua' --log-level error";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
