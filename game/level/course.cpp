@@ -82,6 +82,9 @@ const std::vector<PieceSchema>& Schemas() {
       {PieceType::Obstacle,
        "obstacle",
        {{"width", &PieceSpec::zoneWidth, 1, 20, 4}, {"offset", &PieceSpec::offset, -20, 20, 0}}},
+      {PieceType::Props,
+       "props",
+       {{"count", &PieceSpec::count, 1, 12, 6}, {"offset", &PieceSpec::offset, -20, 20, 0}}},
   };
   return kPieceSchemas;
 }
@@ -287,6 +290,11 @@ bool ParseCourse(const std::string& text, const std::string& file, Course& out, 
         error = where + ": help: only a blueprint box has the help zone";
         return false;
       }
+    }
+    if (p.type == PieceType::Props && std::fabs(p.offset) > c.width / 2 - 1) {
+      error = where + ": offset: the props must stand on the road (at most " + std::to_string(c.width / 2 - 1) +
+              " m from its centre)";
+      return false;
     }
     if (p.type == PieceType::Obstacle) {
       // The widest free lane beside the block must take a vehicle (3.5 m).

@@ -48,6 +48,7 @@ enum class PieceType {
   Pedestrians,   // flat road with pedestrians standing on it
   Helicopter,    // flat road under a helicopter and its trigger zone
   Obstacle,      // marker: a block on the road that costs health when the vehicle crashes into it
+  Props,         // marker: soccer balls and bowling pins standing on the road, pushed by the vehicle
 };
 
 const char* PieceTypeName(PieceType t);  // the "type" text of the file

@@ -268,6 +268,11 @@ Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) 
         who->isFemale = !p.flag;
       }
       return o;
+    case PartKind::Prop:
+      o = e.Instantiate(p.flag ? "templates/course/soccer_ball.json" : "templates/course/bowling_pin.json", p.position,
+                        p.rotation, parent);
+      if (o) o->SetName(p.name);
+      return o;
     case PartKind::Waypoint: {
       while (routes_.size() <= static_cast<std::size_t>(p.number)) {
         Object* r = e.CreateObject("Route " + std::to_string(routes_.size()), parent);

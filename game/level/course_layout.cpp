@@ -364,6 +364,20 @@ class Layout {
           Add(BoxOnRoad(PartKind::HelpTrigger, "BluePrintHelp", -20, 0, {W(), kZoneHeight, 3}, 0));
         return true;
       }
+      case PieceType::Props: {
+        // Two rows across the road, balls and pins in turn, 1.2 m apart around the offset.
+        for (int i = 0; i < p.count; ++i) {
+          Part prop;
+          prop.kind = PartKind::Prop;
+          prop.flag = i % 2 == 0;
+          prop.name = std::string(prop.flag ? "SoccerBall " : "BowlingPin ") + std::to_string(i);
+          const float across = p.offset + ((i / 2) - (p.count - 1) / 4.0f) * 1.2f;
+          prop.position = pose_.position + pose_.Forward() * (i % 2 == 0 ? -1.0f : 1.0f) + pose_.Right() * across;
+          prop.rotation = Yaw(pose_.yaw);
+          Add(prop);
+        }
+        return true;
+      }
       case PieceType::Obstacle:
         Add(BoxOnRoad(PartKind::Rail, "Obstacle", 0.75f, p.offset, {p.zoneWidth, 1.5f, 1.5f}, 0));
         return true;

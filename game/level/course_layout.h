@@ -43,6 +43,7 @@ enum class PartKind {
   Waypoint,           // a point of route `number`; parts of one route come in route order
   Helicopter,         // template; `size` gives its trigger zone (width, height below, depth)
   HelicopterMovePoint,
+  Prop,               // template; `flag` true for a soccer ball, false for a bowling pin
 };
 
 struct Part {
