@@ -13,11 +13,12 @@ const std::set<std::string>& PlacementExemptTypes() {
   return exempt;
 }
 
-int RunContentCheck(Engine& engine, const std::vector<std::string>& moreErrors, std::ostream& out, std::ostream& err) {
+int RunContentCheck(Engine& engine, const std::vector<std::string>& moreErrors,
+                    const std::vector<std::string>& listedTemplates, std::ostream& out, std::ostream& err) {
   auto errors = engine.CheckContent();
   for (auto& e : errors) err << e.Describe() << "\n";
   for (auto& e : moreErrors) err << e << "\n";
-  PlacementReport placement = CheckPlacement(engine, PlacementExemptTypes());
+  PlacementReport placement = CheckPlacement(engine, PlacementExemptTypes(), listedTemplates);
   for (const auto& t : placement.unplacedTypes)
     err << "content check: game component " << t << " is placed in no shipped scene, nor in a template one instantiates\n";
   for (const auto& e : placement.unsetReferences) err << e.Describe() << "\n";

@@ -20,6 +20,8 @@ const std::set<std::string>& PlacementExemptTypes();
 
 // Prints errors and findings to `err`, the verdict to `out`; returns the exit code. `moreErrors`:
 // errors of checks the game makes itself (the level list), one line each.
-int RunContentCheck(Engine& engine, const std::vector<std::string>& moreErrors, std::ostream& out, std::ostream& err);
+// `listedTemplates`: templates the game instantiates from its content lists (the vehicle list).
+int RunContentCheck(Engine& engine, const std::vector<std::string>& moreErrors,
+                    const std::vector<std::string>& listedTemplates, std::ostream& out, std::ostream& err);
 
 }  // namespace kr

@@ -124,7 +124,12 @@ int CheckContent(kr::Engine& engine) {
   // The level and vehicle lists against the scene list, the course files and the templates.
   auto listErrors = kickramp::CheckGameLevelList(engine);
   for (auto& e : kickramp::CheckGameVehicleList(engine)) listErrors.push_back(e);
-  return kr::RunContentCheck(engine, listErrors, std::cout, std::cerr);
+  // The vehicle holder and the showrooms instantiate the vehicles' templates from the list.
+  std::vector<std::string> vehicleTemplates;
+  kickramp::VehicleList vehicles;
+  if (std::string why; kickramp::LoadVehicleList(engine, vehicles, why))
+    for (const auto& v : vehicles.vehicles) vehicleTemplates.push_back(v.templatePath);
+  return kr::RunContentCheck(engine, listErrors, vehicleTemplates, std::cout, std::cerr);
 }
 
 // Builds an engine over the run's folders, installs its services, lets `prepare` set device facts,

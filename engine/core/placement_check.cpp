@@ -59,6 +59,8 @@ class Walk {
     for (auto& r : roots) Tree(contentPath, *r);
   }
 
+  void Queue(const std::string& contentPath) { queue_.push_back(contentPath); }
+
   void Templates() {
     while (!queue_.empty()) {
       std::string t = queue_.front();
@@ -100,10 +102,12 @@ class Walk {
 
 }  // namespace
 
-PlacementReport CheckPlacement(Engine& engine, const std::set<std::string>& exempt) {
+PlacementReport CheckPlacement(Engine& engine, const std::set<std::string>& exempt,
+                               const std::vector<std::string>& listedTemplates) {
   PlacementReport report;
   Walk walk(engine, report);
   for (const SceneEntry& s : engine.Scenes().Entries()) walk.File(s.file, false);
+  for (const std::string& t : listedTemplates) walk.Queue(t);
   walk.Templates();
   for (const ComponentType* t : TypeRegistry::Global().All()) {
     if (t->origin != "game" || !t->create || exempt.count(t->name) || walk.placed.count(t->name)) continue;

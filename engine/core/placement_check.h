@@ -22,8 +22,10 @@ struct PlacementReport {
   std::vector<SceneFileError> unsetReferences;
 };
 
-// `exempt`: type names that need no placement (engine test types, types only scripts add). Files
-// that do not load are skipped here; CheckContent reports them.
-PlacementReport CheckPlacement(Engine& engine, const std::set<std::string>& exempt);
+// `exempt`: type names that need no placement (engine test types, types only scripts add).
+// `listedTemplates`: templates the game instantiates from its own content lists (the vehicle
+// list), which count as met. Files that do not load are skipped here; CheckContent reports them.
+PlacementReport CheckPlacement(Engine& engine, const std::set<std::string>& exempt,
+                               const std::vector<std::string>& listedTemplates = {});
 
 }  // namespace kr

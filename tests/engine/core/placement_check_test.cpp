@@ -79,6 +79,13 @@ TEST(PlacementCheck, NamesUnplacedTypesAndUnsetRequiredFields) {
                    }));
 }
 
+TEST(PlacementCheck, TemplatesFromTheGamesOwnListsCountAsMet) {
+  test::TestWorld w;
+  WriteFixture(w);
+  PlacementReport r = CheckPlacement(w.E(), {}, {"templates/unreached.json"});
+  for (auto& t : r.unplacedTypes) EXPECT_NE(t, "PlaceUnreachedPart");
+}
+
 TEST(PlacementCheck, AReferenceThatResolvesToNothingIsUnset) {
   test::TestWorld w;
   WriteFixture(w);
