@@ -1,5 +1,6 @@
 -- The daily bonus scene pays day 1 at once and records the claim; the same day it sends the player
 -- straight back to the menu; a day later it pays day 2, which the claim button collects.
+local menu = require('lib.menu')
 Launch{fresh = true}
 SetPref('IsGotWelcomeGift', 'true')  -- past the first run: the start goes straight to the menu
 SetClock('2026-03-10 12:00:00')
@@ -12,8 +13,7 @@ CheckPref('CurrentDayCount', 1)
 CheckEq(Find('/UI/Calendar/ClaimBtn').LocalPosition.x, -389, 'claim button on the first tile')
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 Click('ClaimBtn')
 Check(Find('/UI/Calendar/r1', true).Active, 'the first tile is marked')
 Advance(2)

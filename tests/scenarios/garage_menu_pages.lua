@@ -2,14 +2,14 @@
 -- settings switch by their page tweens; QUICK RACE swaps the arena for the vehicle carousel, whose
 -- SELECT opens the level list, and a tap on a level races it in "InGame" with the carousel's
 -- vehicle. SHOWROOM, STUNT TOUR and BACK lead to "F_Upgrade", "MenuScene" and "MenuPage".
+local menu = require('lib.menu')
 Launch{fresh = true}
 SetPref('IsGotWelcomeGift', 'true')  -- past the first run: the start goes straight to the menu
 Launch()
 WaitForScene('MenuPage', 15)
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 AdvanceFrames(1)
 CheckPref('UnlockedLevels', 1)
 

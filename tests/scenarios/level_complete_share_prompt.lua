@@ -3,14 +3,14 @@
 -- file), the level-complete page's Next button tells the ad orchestration, which raises the share
 -- prompt of the persistent ad object 1 s later. The prompt carries the social panel (the next
 -- network to follow), the like button and the subscribe button; sharing is answered once.
+local menu = require('lib.menu')
 Launch{fresh = true}
 WaitUntil(function() return IsClickable('Accept') end, 5, 'the welcome page')
 Click('Accept')
 WaitForScene('MenuPage', 6)
 WaitUntil(function() return FindComponent('XMLLoadHandler').IsXmlDataLoaded end, 5, 'the common file to be read')
 -- The menu ad opens over the first menu; its close button grows in 2.5 s after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 local ads = FindComponent('AdManager')
 CheckContains(ads.SharingPopInLevels, 4)
 

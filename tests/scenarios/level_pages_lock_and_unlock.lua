@@ -1,14 +1,14 @@
 -- The level pages show what is open and refuse what is locked, on each path's own progress:
 -- "MenuPage" by "UnlockedLevels", the page-state menu's carousel and the showroom's level list by
 -- "_UnlockedLevel". Progress made later opens the next level the next time the page is built.
+local menu = require('lib.menu')
 Launch{fresh = true}
 SetPref('IsGotWelcomeGift', 'true')  -- past the first run: the start goes straight to the menu
 Launch()
 WaitForScene('MenuPage', 15)
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 AdvanceFrames(1)
 
 local function OpenLevelPage()

@@ -3,6 +3,7 @@
 -- tells the ad orchestration that a level started (its first-visit marker "1_Start") and shows the
 -- standard banner at the top centre; pausing swaps it for the medium rectangle at the top left,
 -- resuming swaps back. The banners are the simulated primary network's, 1 dp = 2 px here.
+local menu = require('lib.menu')
 local function only_banner(width, height, what)
   local banners = Banners()
   CheckEq(#banners, 1, what .. ': one banner')
@@ -16,8 +17,7 @@ WaitUntil(function() return IsClickable('Accept') end, 5, 'the welcome page')
 Click('Accept')
 WaitForScene('MenuPage', 6)
 -- The menu ad opens over the first menu; its close button grows in 2.5 s after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 Click('PlayButton')
 Advance(1.9)
 Click('GotItButton')

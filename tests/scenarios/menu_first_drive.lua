@@ -1,12 +1,10 @@
 -- A fresh install: the start-up opens "MenuPage" on its main menu with the menu's defaults stored;
 -- PLAY leads to the vehicle page (behind the loading overlay, with the first-visit hint), a car is
 -- bought with "TotalMoney" and chosen, and the level page starts level 1 through "Loading" with it.
+local menu = require('lib.menu')
 Launch{fresh = true}
 -- Where the first scene carries the welcome page, a first run waits on it until the terms are accepted.
-WaitUntil(function() return SceneName() == 'MenuPage' or (TryFind('Accept') ~= nil and IsClickable('Accept')) end, 15,
-          'the menu or the welcome page')
-if SceneName() ~= 'MenuPage' then Click('Accept') end
-WaitForScene('MenuPage', 10)
+menu.ToTheMenu()
 AdvanceFrames(1)  -- the menu starts in its first frame
 CheckPref('soundKey', 'true')
 CheckPref('musicKey', 'true')
@@ -23,8 +21,7 @@ CheckEq(#Banners(), 1, 'the menu shows the banner')
 
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 Click('PlayButton')
 CheckPref('UpgradeEvent', 1)
 CheckEq(Find('/Turntable/MenuCar').Active, false, 'the vehicle page shows its own cars')

@@ -1,13 +1,13 @@
 -- The menus' free-coins buttons: the garage's FREE COINS and the page-state coin shop's video each
 -- play a rewarded video; watched to the end it pays 200 page-state coins, which the coin-claim
 -- pop-up announces and the menu's coin bar shows. A video closed early pays nothing.
+local menu = require('lib.menu')
 Launch{fresh = true}
 SetPref('IsGotWelcomeGift', 'true')  -- past the first run: the start goes straight to the menu
 Launch()
 WaitForScene('MenuPage', 15)
 -- The menu ad opens over the first menu and survives scene loads.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 SetPref('_TotalCoins', 100)
 SetPref('TotalMoney', 50)
 

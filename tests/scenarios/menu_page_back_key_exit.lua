@@ -1,12 +1,12 @@
 -- On "MenuPage" the device back key opens the exit prompt of the persistent ad object over the
 -- menu; a second press, or NO, closes it and the menu goes on; YES leaves the game.
+local menu = require('lib.menu')
 Launch{fresh = true}
 SetPref('IsGotWelcomeGift', 'true')  -- past the first run: the start goes straight to the menu
 Launch()
 WaitForScene('MenuPage', 15)
 -- The menu ad opens over the first menu; it goes first.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 AdvanceFrames(1)
 local exit = FindComponent('ExitPopHandler')
 local prompt = exit.ExitInNoNet

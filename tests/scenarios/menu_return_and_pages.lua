@@ -1,12 +1,10 @@
 -- Back from a level: the level-complete page's next-level action opens the vehicle page (the menu
 -- car gone), home opens the main menu; the level list moves to the player's progress; the store,
 -- settings (switches, steering, privacy) and exit pages work.
+local menu = require('lib.menu')
 Launch{fresh = true}
 -- Where the first scene carries the welcome page, a first run waits on it until the terms are accepted.
-WaitUntil(function() return SceneName() == 'MenuPage' or (TryFind('Accept') ~= nil and IsClickable('Accept')) end, 15,
-          'the menu or the welcome page')
-if SceneName() ~= 'MenuPage' then Click('Accept') end
-WaitForScene('MenuPage', 10)
+menu.ToTheMenu()
 AdvanceFrames(1)  -- the menu starts in its first frame
 SetPref('UnlockedLevels', 3)
 
@@ -24,8 +22,7 @@ Advance(1.9)
 CheckEq(Find('/UI/Pages/CarSelection/Hint').Active, true)
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 Click('GotItButton')
 Click('SelectButton')
 CheckPref('SelectedVehicle', 0)

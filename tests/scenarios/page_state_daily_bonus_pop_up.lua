@@ -2,6 +2,7 @@
 -- menu about a second after the menu shows, with day 1's tile and the countdown to midnight; its
 -- claim pays the day's coins (the coin bar follows) and it does not come back the same day. A visit
 -- on the next day offers day 2; a day missed starts over at day 1, and closing it pays nothing.
+local menu = require('lib.menu')
 Launch{fresh = true}
 SetPref('IsGotWelcomeGift', 'true')  -- past the first run: the start goes straight to the menu
 SetClock('2026-03-10 21:30:00')
@@ -9,8 +10,7 @@ Launch()
 WaitForScene('MenuPage', 15)
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 
 local function OpenMenu()
   LoadScene('F_Menu')

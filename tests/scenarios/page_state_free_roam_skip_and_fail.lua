@@ -3,6 +3,7 @@
 -- Driving into a fail zone ends the run on the fail results, which pay their smaller figures into
 -- the page-state coins; GARAGE goes to the showroom "F_Upgrade" through "LoadingScene".
 -- time-limit: 120
+local menu = require('lib.menu')
 Launch{fresh = true}
 -- A first run holds the first scene on the welcome page until its terms are accepted.
 WaitUntil(function() return IsClickable('Accept') end, 5, 'the welcome page')
@@ -10,8 +11,7 @@ Click('Accept')
 WaitForScene(SceneNames()[2], 10)
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 Static.StaticVariables.mMode = 'FreeRoam'
 Static.StaticVariables.str_SceneToLoad = 'Game'
 LoadScene('LoadingScene')

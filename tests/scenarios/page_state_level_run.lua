@@ -5,6 +5,7 @@
 -- page counts the level, air-time and destruction figures up and pays their sum into the
 -- page-state coins. Its rate page leads back to "F_Menu" on the level page.
 -- time-limit: 300
+local menu = require('lib.menu')
 Launch{fresh = true}
 SetPref('_TotalCoins', 100)
 
@@ -18,8 +19,7 @@ Click('Accept')
 WaitForScene(SceneNames()[2], 10)
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 Static.StaticVariables.str_SceneToLoad = 'F_Menu'
 LoadScene('LoadingScene')
 WaitForScene('F_Menu', 10)

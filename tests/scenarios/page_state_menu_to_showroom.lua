@@ -1,6 +1,7 @@
 -- The page-state menu and showroom: "F_Menu" driven by its buttons (settings, the coin shop and
 -- back, a press during a page change ignored, the level page), then through "LoadingScene" into
 -- "F_Upgrade", where a vehicle is bought with the page-state coins, and back to the menu.
+local menu = require('lib.menu')
 Launch{fresh = true}
 SetPref('_TotalCoins', 2000)
 
@@ -15,8 +16,7 @@ Click('Accept')
 WaitForScene(SceneNames()[2], 10)
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 
 -- The loading page's first target in a run is the menu "MenuScene".
 LoadScene('LoadingScene')

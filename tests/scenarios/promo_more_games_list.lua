@@ -3,18 +3,15 @@
 -- the more-games list on one promoted game, whose tile opens that game's store page through the
 -- host (recorded, not opened), as does the fixed store-page button; each opening shows the next
 -- game.
+local menu = require('lib.menu')
 Launch{fresh = true}
-WaitUntil(function() return SceneName() == 'MenuPage' or (TryFind('Accept') ~= nil and IsClickable('Accept')) end, 15,
-          'the menu or the welcome page')
-if SceneName() ~= 'MenuPage' then Click('Accept') end
-WaitForScene('MenuPage', 10)
+menu.ToTheMenu()
 
 -- The menu ad: the first menu-ad picture of the category's file, on the persistent ad object.
 WaitUntil(function() return Find('/PromoCanvas/MenuAdPage', true).Active end, 5, 'the menu ad')
 CheckEq(Find('/PromoCanvas/MenuAdPage').MenuAdPageHandler:HasPicture(), true, 'with its picture')
 CheckEq(IsClickable('/PromoCanvas/MenuAdPage/Picture/Close'), false, 'no way out at first')
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 CheckEq(Find('/PromoCanvas/MenuAdPage', true).Active, false)
 
 -- The more-games list is built once its pictures have arrived.

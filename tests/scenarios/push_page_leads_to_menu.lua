@@ -1,13 +1,13 @@
 -- The page that the advertising component's GoToPush opens greets the player and CONTINUE leads to
 -- the menu "MenuPage" through "Loading".
+local menu = require('lib.menu')
 Launch{fresh = true}
 SetPref('IsGotWelcomeGift', 'true')  -- past the first run: the start goes straight to the menu
 Launch()
 WaitForScene('MenuPage', 15)
 -- The menu ad opens over the first menu and survives scene loads; its close button grows in 2.5 s
 -- after it shows.
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.CloseMenuAd()
 FindComponent('AdManager'):GoToPush()
 AdvanceFrames(1)
 CheckEq(SceneName(), 'PushController')

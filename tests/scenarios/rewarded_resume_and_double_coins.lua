@@ -2,15 +2,12 @@
 -- level 1 fails in its side fail zone after checkpoint 2; a skipped video leaves the resume offer
 -- counting down, a video watched to the end reloads the level at checkpoint 2. Then the finish
 -- results' 2X button pays the total once more after a completed video.
+local menu = require('lib.menu')
 Launch{fresh = true}
 SetAdPolicy('primary.rewarded', {latency_s = 0.1, auto_close = false})
 SetAdPolicy('secondary.rewarded', {latency_s = 0.1, auto_close = false})
-WaitUntil(function() return SceneName() == 'MenuPage' or (TryFind('Accept') ~= nil and IsClickable('Accept')) end, 15,
-          'the menu or the welcome page')
-if SceneName() ~= 'MenuPage' then Click('Accept') end
-WaitForScene('MenuPage', 10)
-WaitUntil(function() return IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') end, 5, 'the menu ad close button')
-Click('/PromoCanvas/MenuAdPage/Picture/Close')
+menu.ToTheMenu()
+menu.CloseMenuAd()
 SetPref('SelectedLevel', 1)
 SetPref('_TotalCoins', 0)
 

@@ -1,9 +1,7 @@
 -- The documented names reach scripts: page routines, operations of two arguments, static properties
 -- on the preference store, static arrays and the scene singletons.
-WaitUntil(function() return SceneName() == 'MenuPage' or (TryFind('Accept') ~= nil and IsClickable('Accept')) end, 15,
-          'the menu or the welcome page')
-if SceneName() ~= 'MenuPage' then Click('Accept') end
-WaitForScene('MenuPage', 10)
+local menu = require('lib.menu')
+menu.ToTheMenu()
 LoadScene('F_Menu')
 Advance(1)
 local ui = Static.UIHandler.Instance

@@ -1,6 +1,7 @@
 -- The scripting calls for building scenes, sound records, the frame rate, load progress and what
 -- a later launch finds: a fixture scene and template beside this script, sounds by clip and source,
 -- a 30 Hz run, a reminder and a cached file seeded before a launch.
+local menu = require('lib.menu')
 
 -- A scene outside the scene list, and a template instantiated into it.
 LoadSceneFile('fixtures/sound_room.json', 'SoundRoom')
@@ -61,10 +62,7 @@ end
 Check(found, 'the seeded reminder survives the launch')
 CheckEq(ReadDataFile('GameVideoFileName_0.mp4'), 'not really a video')
 
-WaitUntil(function() return SceneName() == 'MenuPage' or (TryFind('Accept') ~= nil and IsClickable('Accept')) end, 15,
-          'the menu or the welcome page')
-if SceneName() ~= 'MenuPage' then Click('Accept') end
-WaitForScene('MenuPage', 10)
+menu.ToTheMenu()
 
 -- A background load's progress is readable while it runs.
 Static.Loading.LevelToLoad = 'InGame1'
