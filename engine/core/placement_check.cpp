@@ -80,6 +80,7 @@ class Walk {
       placed.insert(t->name);
       for (const ComponentType* k = t; k; k = reg.Base(*k)) {
         for (const std::string& p : k->instantiates) queue_.push_back(p);
+        for (const std::string& n : k->adds) placed.insert(n);
         for (const FieldInfo& f : k->fields) {
           if (f.kind != FieldKind::Asset && f.kind != FieldKind::List && !f.required) continue;
           Value v = f.get(*c);

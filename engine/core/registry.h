@@ -101,6 +101,9 @@ struct ComponentType {
   std::string origin;
   // Template files (content paths) the type's code instantiates by path, not through a field.
   std::vector<std::string> instantiates;
+  // Component types (registered names) the type's code adds to objects it builds: they are placed
+  // wherever this type is.
+  std::vector<std::string> adds;
 };
 
 class TypeRegistry {
@@ -488,6 +491,12 @@ class TypeBuilder {
   // Declares templates this type's code instantiates by their content path.
   TypeBuilder& Instantiates(std::initializer_list<const char*> templates) {
     for (const char* p : templates) t_.instantiates.emplace_back(p);
+    return *this;
+  }
+
+  // Declares component types this type's code adds to the objects it builds.
+  TypeBuilder& Adds(std::initializer_list<const char*> types) {
+    for (const char* n : types) t_.adds.emplace_back(n);
     return *this;
   }
 

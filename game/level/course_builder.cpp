@@ -396,7 +396,10 @@ const bool kCourseBuilderRegistered = [] {
                     "templates/course/finish_basketball.json", "templates/course/finish_dinosaur.json",
                     "templates/course/finish_toilet.json",     "templates/course/surprise_box.json",
                     "templates/course/lucky_box.json",         "templates/course/pedestrian.json",
-                    "templates/course/traffic_car.json",       "templates/course/helicopter.json"};
+                    "templates/course/traffic_car.json",       "templates/course/helicopter.json",
+                    "templates/course/soccer_ball.json",       "templates/course/bowling_pin.json"};
+  // What Build adds to the pieces it makes: crash reactions, zone triggers and save points.
+  t.adds = {"CarCollision", "CarTrigger", "ResetCarPos"};
 
   FieldInfo one;
   one.name = "course";

@@ -65,7 +65,7 @@ std::string ResultsAirTime(float seconds) {
 KR_REGISTER_COMPONENT(InGameUIHandler) {
   t.Field("Airtime_val", &InGameUIHandler::Airtime_val).Required();
   t.Field("txt_AirTimeVal", &InGameUIHandler::txt_AirTimeVal).Required();
-  t.Field("img_DamageVal", &InGameUIHandler::img_DamageVal).Required();
+  t.Field("img_DamageVal", &InGameUIHandler::img_DamageVal);  // may be unset: the fill is then skipped
   t.Field("_GasImg", &InGameUIHandler::_GasImg);
   t.Field("mImg_btnControl", &InGameUIHandler::mImg_btnControl).Required();
   t.Field("msprite_Steering", &InGameUIHandler::msprite_Steering);
@@ -73,7 +73,8 @@ KR_REGISTER_COMPONENT(InGameUIHandler) {
   t.Field("obj_InGame", &InGameUIHandler::obj_InGame).Required();
   t.Field("mg_HelpObj", &InGameUIHandler::mg_HelpObj);
   t.Field("mg_TaskObj", &InGameUIHandler::mg_TaskObj);
-  t.Field("obj_PlusButton", &InGameUIHandler::obj_PlusButton).Required();
+  // Only scenes with the vehicle selection page have the coin bar and its "+".
+  t.Field("obj_PlusButton", &InGameUIHandler::obj_PlusButton);
   t.Field("script_MobileControls", &InGameUIHandler::script_MobileControls).Required();
   t.Field("obj_VS", &InGameUIHandler::obj_VS);
   t.Field("obj_CC", &InGameUIHandler::obj_CC);

@@ -108,7 +108,7 @@ KR_REGISTER_COMPONENT(MenuHandler) {
   t.Field("Text_SoundOff", &MenuHandler::Text_SoundOff);
   t.Field("spr_SignIn", &MenuHandler::spr_SignIn);
   t.Field("spr_SignOut", &MenuHandler::spr_SignOut);
-  t.Field("Btn_Rate", &MenuHandler::Btn_Rate).Required();
+  t.Field("Btn_Rate", &MenuHandler::Btn_Rate);  // no behaviour reads it
   t.Field("mi_PageID", &MenuHandler::mi_PageID);
   t.Op("Enable_UIObj", &MenuHandler::Enable_UIObj);
   t.Op("Update_CoinsText", &MenuHandler::Update_CoinsText);

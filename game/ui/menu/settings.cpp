@@ -78,7 +78,8 @@ void Settings::Prviacy() {
 
 KR_REGISTER_COMPONENT(Settings) {
   t.Field("SoundSprites", &Settings::SoundSprites);
-  t.Field("SoundButn", &Settings::SoundButn).Required();
+  // A settings row either shows a switch (SoundButn) or the steering choice; neither needs the other.
+  t.Field("SoundButn", &Settings::SoundButn);
   t.Field("steer", &Settings::steer);
   t.Field("arrow", &Settings::arrow);
   t.Field("tilt", &Settings::tilt);
