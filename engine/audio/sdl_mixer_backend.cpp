@@ -1,6 +1,7 @@
 #include "engine/audio/sdl_mixer_backend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -105,7 +106,25 @@ class SdlMixerBackend : public AudioBackend {
 
 }  // namespace
 
+namespace {
+
+// ALSA's library prints its own error lines to stderr when a device cannot be opened (no sound card
+// on a server or in CI); the reason reaches us through SDL anyway and is logged once.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL loads ALSA at run time, so the handler is set the same way; without ALSA there is nothing to
+// quiet. The library stays loaded for the life of the process (SDL holds it too).
+void QuietAlsaErrors() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsa);
+}
+
+}  // namespace
+
 std::unique_ptr<AudioBackend> OpenSdlMixerBackend(const SdlMixerOptions& o, std::string& error) {
+  QuietAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("SDL audio: ") + SDL_GetError();
     return nullptr;
