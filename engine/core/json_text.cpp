@@ -142,4 +142,22 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
   return false;
 }
 
+bool HasExactKeys(const nlohmann::json& entry, std::initializer_list<const char*> keys, const std::string& where,
+                  std::string& error) {
+  for (auto& [key, v] : entry.items()) {
+    bool known = false;
+    for (const char* k : keys) known = known || key == k;
+    if (!known) {
+      error = where + ": unknown field \"" + key + "\"";
+      return false;
+    }
+  }
+  for (const char* k : keys)
+    if (!entry.contains(k)) {
+      error = where + ": missing field \"" + k + "\"";
+      return false;
+    }
+  return true;
+}
+
 }  // namespace kr

@@ -123,20 +123,9 @@ bool ParseLevelList(const std::string& text, const std::string& file, LevelList&
       error = where + ": an entry is an object";
       return false;
     }
-    static const char* kKeys[] = {"family", "number", "scene", "course", "theme", "rain", "farClip", "finish", "levelScore"};
-    for (auto& [key, v] : j.items()) {
-      bool known = false;
-      for (const char* k : kKeys) known = known || key == k;
-      if (!known) {
-        error = where + ": unknown field \"" + key + "\"";
-        return false;
-      }
-    }
-    for (const char* k : kKeys)
-      if (!j.contains(k)) {
-        error = where + ": missing field \"" + k + "\"";
-        return false;
-      }
+    if (!kr::HasExactKeys(j, {"family", "number", "scene", "course", "theme", "rain", "farClip", "finish", "levelScore"},
+                          where, error))
+      return false;
     auto bad = [&](const char* field, const std::string& want) {
       error = where + ": " + field + ": expected " + want + ", got " + j[field].dump();
       return false;

@@ -1,6 +1,6 @@
 // VehicleEffects: what a driven vehicle throws up. Tyre smoke from the rear wheels while they slide
 // (handbrake turns, hard braking at speed, sideways drift), a dust cloud and a short camera shake
-// when it lands from a jump, sparks where it scrapes a rail or wall and debris where it crashes
+// on landing from a jump, sparks where it scrapes a rail or wall and debris where it crashes
 // into one. Reads the vehicle physics controller and the body; only starts and stops the particle
 // systems set here (children of the vehicle), so a vehicle without them simply shows nothing.
 #pragma once

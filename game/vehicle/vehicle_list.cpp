@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/content_files.h"
+#include "engine/core/json_text.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigid_body.h"
@@ -89,20 +90,11 @@ bool ParseVehicleList(const std::string& text, const std::string& file, VehicleL
       return false;
     }
     if (j.contains("name") && j["name"].is_string()) where += " (" + j["name"].get<std::string>() + ")";
-    static const char* kKeys[] = {"name",        "kind",          "template", "color",  "mass",   "topSpeed",
-                                  "engineTorque", "brakeTorque", "maxSteerAngle", "grip", "camera", "price",
-                                  "sessionPrice", "description", "carousel"};
-    for (auto& [key, v] : j.items()) {
-      if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) == std::end(kKeys)) {
-        error = where + ": unknown field \"" + key + "\"";
-        return false;
-      }
-    }
-    for (const char* k : kKeys)
-      if (!j.contains(k)) {
-        error = where + ": missing field \"" + k + "\"";
-        return false;
-      }
+    if (!kr::HasExactKeys(j,
+                          {"name", "kind", "template", "color", "mass", "topSpeed", "engineTorque", "brakeTorque",
+                           "maxSteerAngle", "grip", "camera", "price", "sessionPrice", "description", "carousel"},
+                          where, error))
+      return false;
     auto bad = [&](const char* field, const std::string& want) {
       error = where + ": " + field + ": expected " + want + ", got " + j[field].dump();
       return false;
