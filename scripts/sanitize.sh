@@ -11,6 +11,12 @@ cmake --build --preset asan -j "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-exclude=()
-[ -z "${KR_SANITIZE_EXCLUDE:-}" ] || exclude=(-E "$KR_SANITIZE_EXCLUDE")
-ctest --preset asan -j "$(nproc)" --timeout 900 "${exclude[@]}"
+# The tests that draw through the GL driver: the driver is unloaded before the leak check runs, so
+# what it keeps shows up as leaks of an unknown module that no suppression can name. They run with
+# every memory error check but the leak check; everything else runs with it.
+GL_TESTS='RenderCheck|PictureCheck|ScriptTest.ScreenshotWritesThePictureOfARunThatRenders|BannerBand'
+exclude="$GL_TESTS"
+[ -z "${KR_SANITIZE_EXCLUDE:-}" ] || exclude="$exclude|$KR_SANITIZE_EXCLUDE"
+ctest --preset asan -j "$(nproc)" --timeout 900 -E "$exclude"
+ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \
+  ctest --preset asan -j "$(nproc)" --timeout 900 -R "$GL_TESTS" ${KR_SANITIZE_EXCLUDE:+-E "$KR_SANITIZE_EXCLUDE"}

@@ -70,10 +70,10 @@ const Step kFrameOrder[] = {
 };
 
 TEST(FrameOrder, OneFrameRunsEveryStepInTheDocumentedOrder) {
+  Journal journal;  // outlives the world: its services and components write to it while it ends
   test::TestWorld w;
   w.Write("scenes/next.json", R"({ "objects": [ { "name": "Next" } ] })");
   Engine& e = w.E();
-  Journal journal;
   e.AddService(std::make_unique<JournalService>(journal));
 
   auto* s = e.CreateObject("stepper")->AddComponent<Stepper>();
