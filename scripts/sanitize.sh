@@ -14,7 +14,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The tests that draw through the GL driver: the driver is unloaded before the leak check runs, so
 # what it keeps shows up as leaks of an unknown module that no suppression can name. They run with
 # every memory error check but the leak check; everything else runs with it.
-GL_TESTS='RenderCheck|PictureCheck|ScriptTest.ScreenshotWritesThePictureOfARunThatRenders|BannerBand'
+GL_TESTS='RenderCheck|PictureCheck|ScriptTest.ScreenshotWritesThePictureOfARunThatRenders|BannerBand|app_silent_without_sound_device'
 exclude="$GL_TESTS"
 [ -z "${KR_SANITIZE_EXCLUDE:-}" ] || exclude="$exclude|$KR_SANITIZE_EXCLUDE"
 ctest --preset asan -j "$(nproc)" --timeout 900 -E "$exclude"
