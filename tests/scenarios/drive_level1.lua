@@ -3,6 +3,7 @@
 -- axes as a gamepad stick gives them, the follow camera stays behind the vehicle all the way, and
 -- entering the bay front first completes the level.
 -- time-limit: 300
+local drive = require('lib.drive')
 Launch{fresh = true}
 SetPref('SelectedLevel', 1)
 SetPref('UnlockedLevels', 1)
@@ -52,25 +53,12 @@ CheckEq(Find('/InGameUI/Hud').Active, true, 'the HUD after the pause')
 
 local camera = cam.Object
 local farthest = 0
-local function Flat(v) return v.x, v.z end
 -- A plain line follower on the stick: steer towards the target, hold a cruising speed.
 local function DriveTo(target, cruise, radius)
   WaitUntil(function()
-    local cx, cz = Flat(car.Position)
-    local tx, tz = Flat(target)
-    local dx, dz = tx - cx, tz - cz
     local d = (camera.Position - car.Position)
     farthest = math.max(farthest, math.sqrt(d.x * d.x + d.y * d.y + d.z * d.z))
-    if math.sqrt(dx * dx + dz * dz) < radius or gm:IsLevelComplete() then return true end
-    local heading = math.rad(car.EulerAngles.y)
-    local want = math.atan(dx, dz)
-    local err = math.atan(math.sin(want - heading), math.cos(want - heading))
-    SetAxis('Horizontal', math.max(-1, math.min(1, err * 2.5)))
-    local speed = car.VehiclePhysicsController.currentSpeed
-    if speed < cruise then SetAxis('Vertical', 0.7)
-    elseif speed > cruise + 15 then SetAxis('Vertical', -0.5)
-    else SetAxis('Vertical', 0) end
-    return false
+    return gm:IsLevelComplete() or drive.Steer(car, target, cruise, radius)
   end, 90, 'the vehicle to reach ' .. string.format('(%.0f, %.0f)', target.x, target.z))
 end
 

@@ -5,6 +5,7 @@
 -- page counts the level, air-time and destruction figures up and pays their sum into the
 -- page-state coins. Its rate page leads back to "F_Menu" on the level page.
 -- time-limit: 300
+local drive = require('lib.drive')
 local menu = require('lib.menu')
 Launch{fresh = true}
 SetPref('_TotalCoins', 100)
@@ -115,21 +116,9 @@ CheckEq(Static.StaticVariables.mGameState, 'GamePlay')
 
 -- Drive: a line follower on the stick, then slowly into the bay.
 local lm = FindComponent('LevelManager')
-local function Flat(v) return v.x, v.z end
 local function DriveTo(target, cruise, radius)
   WaitUntil(function()
-    local cx, cz = Flat(car.Position)
-    local tx, tz = Flat(target)
-    local dx, dz = tx - cx, tz - cz
-    if math.sqrt(dx * dx + dz * dz) < radius or Static.StaticVariables.mGameState ~= 'GamePlay' then return true end
-    local heading = math.rad(car.EulerAngles.y)
-    local err = math.atan(math.sin(math.atan(dx, dz) - heading), math.cos(math.atan(dx, dz) - heading))
-    SetAxis('Horizontal', math.max(-1, math.min(1, err * 2.5)))
-    local speed = car.VehiclePhysicsController.currentSpeed
-    if speed < cruise then SetAxis('Vertical', 0.7)
-    elseif speed > cruise + 15 then SetAxis('Vertical', -0.5)
-    else SetAxis('Vertical', 0) end
-    return false
+    return Static.StaticVariables.mGameState ~= 'GamePlay' or drive.Steer(car, target, cruise, radius)
   end, 90, 'the vehicle to reach ' .. string.format('(%.0f, %.0f)', target.x, target.z))
 end
 -- Along the middle of the road, slab by slab, so the turn is driven round and not cut.
