@@ -1,0 +1,230 @@
+// Renderer resources: meshes and model parts uploaded once and shared, textures uploaded when they
+// change and freed once nothing holds them, the frame targets sized to the window and the quality.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/image_file.h"
+
+#include "engine/render/internal/renderer_impl.h"
+
+namespace kr {
+
+static_assert(sizeof(MeshVertex) == 32, "MeshVertex is uploaded as 3 + 3 + 2 floats");
+
+GpuMesh Renderer::Impl::Upload(const MeshData& m) {
+  GpuMesh g;
+  gl.GenVertexArrays(1, &g.vao);
+  gl.GenBuffers(1, &g.vbo);
+  gl.GenBuffers(1, &g.ibo);
+  gl.BindVertexArray(g.vao);
+  gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
+  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
+                GL_STATIC_DRAW);
+  gl.EnableVertexAttribArray(0);
+  gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  gl.EnableVertexAttribArray(1);
+  gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  gl.EnableVertexAttribArray(2);
+  gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  gl.BindVertexArray(0);
+  g.indexCount = GLsizei(m.indices.size());
+  return g;
+}
+
+void Renderer::Impl::Free(GpuMesh& m) {
+  if (m.vao) gl.DeleteVertexArrays(1, &m.vao);
+  if (m.vbo) gl.DeleteBuffers(1, &m.vbo);
+  if (m.ibo) gl.DeleteBuffers(1, &m.ibo);
+  m = {};
+}
+
+const Model* Renderer::Impl::ModelFile(const std::string& path, const MeshRenderer& who) {
+  auto it = models.find(path);
+  if (it != models.end()) return it->second.get();
+  auto m = std::make_unique<Model>();
+  std::string err;
+  if (path.empty()) {
+    engine->Log().Error("MeshRenderer.model on " + who.GetObject().Path() + ": no model file is set; drawing nothing");
+    m = nullptr;
+  } else if (std::string bytes; !engine->Content().Read(path, bytes, err) || !LoadModelFromBytes(bytes, path, *m, err)) {
+    engine->Log().Error("MeshRenderer.model on " + who.GetObject().Path() + ": " + err + "; drawing nothing");
+    m = nullptr;
+  }
+  return models.emplace(path, std::move(m)).first->second.get();
+}
+
+const CachedMesh& Renderer::Impl::MeshFor(const MeshShape& s, const MeshRenderer& who) {
+  std::string key = s.Key();
+  auto it = meshes.find(key);
+  if (it != meshes.end()) return it->second;
+  if (s.kind != MeshKind::Model) {
+    CachedMesh c;
+    c.data = BuildMesh(s);
+    c.gpu = Upload(c.data);
+    return meshes.emplace(std::move(key), std::move(c)).first->second;
+  }
+  const Model* model = ModelFile(s.model, who);
+  const ModelPart* part = model ? model->Find(s.part) : nullptr;
+  if (model && !part)
+    engine->Log().Error("MeshRenderer.part on " + who.GetObject().Path() + ": \"" + s.model + "\" has no part \"" +
+                        s.part + "\"; drawing nothing");
+  CachedMesh& full = meshes.emplace(key, CachedMesh{}).first->second;
+  if (!part) {
+    full.gpu = Upload(full.data);
+    return full;
+  }
+  full.data = part->lods[0];
+  full.gpu = Upload(full.data);
+  full.lods.push_back(&full);
+  for (std::size_t l = 1; l < part->lods.size(); ++l) {
+    CachedMesh& c = meshes.emplace(key + "@" + std::to_string(l), CachedMesh{}).first->second;
+    c.data = part->lods[l];
+    c.gpu = Upload(c.data);
+    full.lods.push_back(&c);
+  }
+  return full;
+}
+
+const CachedMesh& Renderer::Impl::MeshOf(MeshRenderer& r) {
+  if (r.mesh_ && r.mesh_version_ == r.version_) return *static_cast<const CachedMesh*>(r.mesh_);
+  const CachedMesh& m = MeshFor(r.Shape(), r);  // map nodes never move or go while this renderer lives
+  r.mesh_ = &m;
+  r.mesh_version_ = r.version_;
+  return m;
+}
+
+GLuint Renderer::Impl::TextureId(const TexturePtr& t) {
+  if (!t || t->Empty() || t->Pixels().size() != std::size_t(t->Width()) * std::size_t(t->Height()) * 4) return whiteTex;
+  auto it = t->gpuId ? uploaded.find(t->gpuId) : uploaded.end();
+  // gpuId may come from another renderer's context; only trust ids this renderer handed out.
+  bool ours = it != uploaded.end() && it->second.lock().get() == t.get();
+  if (ours && t->gpuVersion == t->Version()) return t->gpuId;
+  GLuint id = ours ? t->gpuId : 0;
+  if (!id) gl.GenTextures(1, &id);
+  gl.ActiveTexture(GL_TEXTURE0);
+  gl.BindTexture(GL_TEXTURE_2D, id);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+  const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  // Tiled surface textures get mipmaps (they are seen at a distance); interface images do not.
+  const bool mips = t->repeat && t->linear;
+  if (mips) gl.GenerateMipmap(GL_TEXTURE_2D);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                   mips ? GL_LINEAR_MIPMAP_LINEAR : (t->linear ? GL_LINEAR : GL_NEAREST));
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->linear ? GL_LINEAR : GL_NEAREST);
+  t->gpuId = id;
+  t->gpuVersion = t->Version();
+  uploaded[id] = t;
+  return id;
+}
+
+TexturePtr Renderer::Impl::ContentTexture(const std::string& path, const std::string& who, bool repeat) {
+  auto it = contentTextures.find(path);
+  if (it != contentTextures.end()) return it->second;
+  auto t = std::make_shared<Texture>();
+  t->name = path;
+  t->repeat = repeat;
+  std::string err;
+  if (std::string bytes; !engine->Content().Read(path, bytes, err) || !DecodeImage(bytes.data(), bytes.size(), path, *t, err)) {
+    engine->Log().Error(who + ": " + err + "; drawing without the texture");
+    t = nullptr;
+  }
+  contentTextures.emplace(path, t);
+  return t;
+}
+
+void Renderer::Impl::SweepTextures() {
+  for (auto it = uploaded.begin(); it != uploaded.end();) {
+    if (it->second.expired()) {
+      gl.DeleteTextures(1, &it->first);
+      it = uploaded.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::Impl::EnsureQuadIndices(std::size_t quads) {
+  if (quads <= quadCapacity) return;
+  std::size_t n = std::max<std::size_t>(quads, quadCapacity * 2);
+  std::vector<std::uint32_t> idx(n * 6);
+  for (std::size_t q = 0; q < n; ++q) {
+    std::uint32_t b = std::uint32_t(q * 4);
+    std::uint32_t* o = &idx[q * 6];
+    o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
+  }
+  // The buffer is bound through the particle VAO; the overlay VAO refers to the same name.
+  gl.BindVertexArray(particleVao);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(std::uint32_t)), idx.data(), GL_STATIC_DRAW);
+  gl.BindVertexArray(0);
+  quadCapacity = n;
+}
+
+bool Renderer::Impl::MakeTarget(Target& t, int w, int h, int samples, bool withDepth) {
+  FreeTarget(t);
+  t.width = w;
+  t.height = h;
+  t.samples = samples;
+  gl.GenFramebuffers(1, &t.fbo);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  gl.GenRenderbuffers(1, &t.color);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, t.color);
+  gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  if (withDepth) {
+    gl.GenRenderbuffers(1, &t.depth);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  }
+  bool ok = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!ok) engine->Log().Error("render: frame target " + std::to_string(w) + "x" + std::to_string(h) + " with " +
+                               std::to_string(samples) + " samples is incomplete");
+  return ok;
+}
+
+void Renderer::Impl::FreeTarget(Target& t) {
+  if (t.fbo) gl.DeleteFramebuffers(1, &t.fbo);
+  if (t.color) gl.DeleteRenderbuffers(1, &t.color);
+  if (t.depth) gl.DeleteRenderbuffers(1, &t.depth);
+  t = {};
+}
+
+void Renderer::Impl::SyncSize() {
+  int w = 0, h = 0;
+  window->DrawableSize(w, h);
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  width = w;
+  height = h;
+  if (!screen) screen = engine->GetService<ScreenInfo>();
+  if (screen) {
+    screen->width = w;
+    screen->height = h;
+  }
+}
+
+void Renderer::Impl::SyncTargets() {
+  const QualityLevelInfo& q = Quality();
+  const float scale = q.resolutionScale * adaptive.Scale();
+  int sw = std::max(1, int(std::lround(width * scale)));
+  int sh = std::max(1, int(std::lround(height * scale)));
+  // Multisampled frames resolve by a same-size blit, so they only go with full resolution.
+  int samples = sw == width && sh == height ? std::min(q.msaaSamples, maxSamples) : 0;
+  if (scene.width != sw || scene.height != sh || scene.samples != samples) {
+    if (!MakeTarget(scene, sw, sh, samples, true) && samples > 0) MakeTarget(scene, sw, sh, 0, true);
+  }
+  if (final.width != width || final.height != height) MakeTarget(final, width, height, 0, false);
+  int shadowSize = q.shadows ? q.shadowMapSize : 0;
+  if (shadowSize > 0 && shadow.size != shadowSize) MakeShadowMap(shadowSize);
+}
+
+}  // namespace kr
