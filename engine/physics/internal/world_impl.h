@@ -7,7 +7,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -164,6 +166,19 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 // The collider a hit or contact point refers to: a compound child by index, or the one collider.
 Collider* ColliderOf(const Entry& e, int childIndex);
 
+inline Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+inline const Entry* EntryOf(const btCollisionObject* o) { return o ? static_cast<const Entry*>(o->getUserPointer()) : nullptr; }
+
+template <class T>
+void SwapRemove(std::vector<T*>& v, T* item) {
+  auto it = std::find(v.begin(), v.end(), item);
+  if (it != v.end()) {
+    *it = v.back();
+    v.pop_back();
+  }
+}
+
 }  // namespace kr::physics_internal
 
 namespace kr {
@@ -250,5 +265,25 @@ struct PhysicsWorld::Impl {
   int substeps = 2;
   Vec3 gravity{0, -9.81f, 0};
 };
+
+template <class Pred>
+void PhysicsWorld::Impl::EndPairs(Pred pred) {
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    physics_internal::PairState& p = it->second;
+    if (!pred(p)) {
+      ++it;
+      continue;
+    }
+    if (p.trigger && p.told && !suppress) {
+      physics_internal::Event ev;
+      ev.kind = physics_internal::Event::Kind::Exit;
+      ev.key = it->first;
+      ev.a = p.a;
+      ev.b = p.b;
+      queue.push_back(std::move(ev));
+    }
+    it = pairs.erase(it);
+  }
+}
 
 }  // namespace kr
