@@ -18,7 +18,7 @@
 #include "game/ads/all_ads_handler.h"
 #include "game/config/config_addresses.h"
 #include "game/config/xml_load_handler.h"
-#include "game/engagement/prompt_rules.h"
+#include "game/ads/prompt_rules.h"
 #include "game/engagement/welcome_page_handler.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/reward_coins.h"
-#include "game/engagement/pop_in.h"
+#include "game/ui/effects/pop_in.h"
 
 namespace kickramp {
 

@@ -9,7 +9,7 @@
 #include "game/ads/ad_error_log.h"
 #include "game/ads/ad_manager.h"
 #include "game/config/xml_load_handler.h"
-#include "game/engagement/pop_in.h"
+#include "game/ui/effects/pop_in.h"
 
 namespace kickramp {
 

@@ -10,7 +10,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "game/engagement/daily_rewards.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 

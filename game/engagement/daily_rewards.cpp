@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 
 namespace kickramp {
 

@@ -8,7 +8,7 @@
 #include "engine/host/host.h"
 #include "engine/input/input_service.h"
 #include "engine/net/net.h"
-#include "game/engagement/pop_in.h"
+#include "game/ui/effects/pop_in.h"
 #include "game/engagement/prompt_values.h"
 
 namespace kickramp {

@@ -6,7 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "game/ads/ad_manager.h"
-#include "game/engagement/pop_in.h"
+#include "game/ui/effects/pop_in.h"
 
 namespace kickramp {
 

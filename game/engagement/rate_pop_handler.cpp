@@ -11,7 +11,7 @@
 #include "engine/host/host.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_manager.h"
-#include "game/engagement/pop_in.h"
+#include "game/ui/effects/pop_in.h"
 #include "game/engagement/prompt_values.h"
 #include "game/engagement/review_manager_handler.h"
 #include "game/state/player_prefs.h"

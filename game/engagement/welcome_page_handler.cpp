@@ -10,7 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/ad_manager.h"
-#include "game/engagement/pop_in.h"
+#include "game/ui/effects/pop_in.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 

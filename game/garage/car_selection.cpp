@@ -9,11 +9,11 @@
 #include "engine/core/registry.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/menu_manager.h"
-#include "game/ui/menu/object_visibility.h"
+#include "game/ui/effects/object_visibility.h"
 
 namespace kickramp {
 

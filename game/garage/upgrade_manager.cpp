@@ -16,7 +16,7 @@
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
 #include "game/ui/effects/page_anim_handler.h"
-#include "game/ui/menu/object_visibility.h"
+#include "game/ui/effects/object_visibility.h"
 
 namespace kickramp {
 

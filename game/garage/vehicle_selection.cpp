@@ -14,7 +14,7 @@
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/menu_manager.h"
-#include "game/ui/menu/object_visibility.h"
+#include "game/ui/effects/object_visibility.h"
 
 namespace kickramp {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "game/level/course_zones.h"
+#include "game/vehicle/course_zones.h"
 
 namespace kickramp {
 

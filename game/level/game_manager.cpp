@@ -15,7 +15,7 @@
 #include "game/camera/camera_smooth_follow.h"
 #include "game/level/in_game_ui_root.h"
 #include "game/level/level_manager.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/menu_manager.h"

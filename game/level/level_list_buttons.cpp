@@ -8,7 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/level/level_list.h"
-#include "game/state/load_current_level.h"
+#include "game/flow/load_current_level.h"
 
 namespace kickramp {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/level/course_zones.h"
+#include "game/vehicle/course_zones.h"
 
 namespace kickramp {
 

@@ -4,7 +4,7 @@
 #include "engine/core/registry.h"
 #include "game/ads/ad_manager.h"
 #include "game/ads/banner_ad.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/menu_manager.h"

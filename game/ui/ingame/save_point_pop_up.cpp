@@ -7,7 +7,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_manager.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 
 namespace kickramp {
 

@@ -12,7 +12,7 @@
 #include "game/audio/sounds_handler.h"
 #include "game/state/player_prefs.h"
 #include "game/state/static_variables.h"
-#include "game/ui/menu/object_visibility.h"
+#include "game/ui/effects/object_visibility.h"
 
 namespace kickramp {
 

@@ -5,7 +5,7 @@
 #include "engine/host/host.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
-#include "game/ui/menu/object_visibility.h"
+#include "game/ui/effects/object_visibility.h"
 
 namespace kickramp {
 

@@ -5,7 +5,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "game/audio/sounds_handler.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 #include "game/state/static_variables.h"
 
 namespace kickramp {

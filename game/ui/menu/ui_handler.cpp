@@ -16,7 +16,7 @@
 #include "game/state/static_variables.h"
 #include "game/ui/effects/button_click_animation.h"
 #include "game/ui/effects/pop_up_animation_handler.h"
-#include "game/ui/menu/object_visibility.h"
+#include "game/ui/effects/object_visibility.h"
 
 namespace kickramp {
 

@@ -14,7 +14,7 @@
 #include "game/ads/double_coins_video.h"
 #include "game/engagement/watch_video_for_coins.h"
 #include "game/garage/watch_video_upgrade_script.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 #include "game/ui/ingame/in_game_ui_handler.h"
 #include "game/ui/ingame/save_point_pop_up.h"
 

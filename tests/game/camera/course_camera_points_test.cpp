@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/camera/course_camera_points.h"
+#include "game/level/course_camera_points.h"
 #include "game/level/course_builder.h"
 #include "game/level/level_manager.h"
 #include "tests/game/state/game_world.h"

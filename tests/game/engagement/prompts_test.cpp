@@ -11,7 +11,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/ads/ad_manager.h"
 #include "game/engagement/exit_pop_handler.h"
-#include "game/engagement/prompt_rules.h"
+#include "game/ads/prompt_rules.h"
 #include "game/engagement/rate_pop_handler.h"
 #include "game/engagement/share_pop_handler.h"
 #include "game/engagement/social_btns_controller.h"

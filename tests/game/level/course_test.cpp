@@ -9,7 +9,7 @@
 #include "game/level/course.h"
 #include "game/level/course_layout.h"
 #include "game/level/level_list.h"
-#include "game/level/course_zones.h"
+#include "game/vehicle/course_zones.h"
 
 namespace kickramp {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/level/level_list_buttons.h"
 #include "game/level/level_list_check.h"
 #include "game/level/level_manager.h"
-#include "game/state/load_current_level.h"
+#include "game/flow/load_current_level.h"
 #include "game/state/pref_keys.h"
 #include "tests/game/state/game_world.h"
 

@@ -23,7 +23,7 @@
 #include "game/level/plain_in_game_ui.h"
 #include "game/level/reset_car_pos.h"
 #include "game/level/surprise_box.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 #include "game/state/pref_keys.h"
 #include "game/vehicle/in_game_car_handler.h"
 #include "tests/game/state/game_world.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/garage/car_selection.h"
 #include "game/garage/vehicle_selection.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 #include "tests/game/menu/menu_world.h"
 
 namespace kickramp {

@@ -13,7 +13,7 @@
 #include "game/ui/menu/level_button.h"
 #include "game/ui/menu/level_selection.h"
 #include "game/ui/menu/ls_content_position.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 #include "tests/game/state/game_world.h"
 #include "tests/game/effects/effects_world.h"
 #include "tests/game/menu/menu_world.h"

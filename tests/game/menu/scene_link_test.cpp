@@ -3,7 +3,7 @@
 // the object and field and loads nothing.
 #include <gtest/gtest.h>
 
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 #include "game/state/static_variables.h"
 #include "game/ui/menu/scene_link.h"
 #include "tests/game/state/game_world.h"

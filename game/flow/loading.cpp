@@ -1,4 +1,4 @@
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 
 #include <algorithm>
 

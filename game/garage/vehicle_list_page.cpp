@@ -1,4 +1,4 @@
-#include "game/vehicle/vehicle_list_page.h"
+#include "game/garage/vehicle_list_page.h"
 
 #include <cmath>
 #include <string>

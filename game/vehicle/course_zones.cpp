@@ -1,4 +1,4 @@
-#include "game/level/course_zones.h"
+#include "game/vehicle/course_zones.h"
 
 namespace kickramp::zones {
 

@@ -1,4 +1,4 @@
-#include "game/engagement/prompt_rules.h"
+#include "game/ads/prompt_rules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/engagement/pop_in.h"
+#include "game/ui/effects/pop_in.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"

@@ -1,4 +1,4 @@
-#include "game/state/intro_script.h"
+#include "game/flow/intro_script.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"

@@ -1,4 +1,4 @@
-#include "game/camera/course_camera_points.h"
+#include "game/level/course_camera_points.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/vehicle/vehicle_list_showroom.h"
+#include "game/garage/vehicle_list_showroom.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/state/loading_page.h"
+#include "game/flow/loading_page.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/state/load_current_level.h"
+#include "game/flow/load_current_level.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "engine/core/registry.h"
 #include "engine/ui/image.h"
 #include "game/ads/banner_ad.h"
-#include "game/state/loading.h"
+#include "game/flow/loading.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 

@@ -1,0 +1,32 @@
+# The include check of one game folder (run by the build; see game/CMakeLists.txt). MANIFEST names
+# the folder, the game folders it may include and its files; STAMP is touched when every include
+# keeps to them. An include of any other game folder fails the build with the file, the line and the
+# folders it may include.
+cmake_minimum_required(VERSION 3.25)
+include(${MANIFEST})
+set(_bad "")
+foreach(f ${FILES})
+  file(STRINGS ${f} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"game/")
+  file(RELATIVE_PATH _rel ${ROOT} ${f})
+  foreach(l ${_lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"game/([^\"]*)/[^/\"]+\".*$" "\\1" _inc "${l}")
+    file(RELATIVE_PATH _in_game ${ROOT}/game ${f})
+    if(_inc STREQUAL FOLDER OR _inc IN_LIST ALLOWED OR "${_in_game}:${_inc}" IN_LIST UPWARD)
+      continue()
+    endif()
+    string(STRIP "${l}" l)
+    list(APPEND _bad "  ${_rel}: ${l}")
+  endforeach()
+endforeach()
+if(_bad)
+  if(ALLOWED)
+    string(REPLACE ";" ", game/" _may "game/${ALLOWED}")
+    set(_may "may include of the game only itself and ${_may}")
+  else()
+    set(_may "holds data only and may include no other game folder")
+  endif()
+  list(JOIN _bad "\n" _bad)
+  message(FATAL_ERROR "game/${FOLDER} ${_may}; these includes point elsewhere:\n${_bad}\n"
+                      "Move the code to the layer it belongs to, or tell the folder above through an event.")
+endif()
+file(TOUCH ${STAMP})
