@@ -28,6 +28,7 @@
 #include "engine/render/renderer.h"
 #include "engine/script/script_run.h"
 #include "game/level/level_list_check.h"
+#include "game/ui/pages/page_set_check.h"
 #include "game/vehicle/vehicle_list.h"
 
 namespace {
@@ -124,6 +125,8 @@ int CheckContent(kr::Engine& engine) {
   // The level and vehicle lists against the scene list, the course files and the templates.
   auto listErrors = kickramp::CheckGameLevelList(engine);
   for (auto& e : kickramp::CheckGameVehicleList(engine)) listErrors.push_back(e);
+  // Every page set's transition table against its pages and its controller's operations.
+  for (auto& e : kickramp::CheckGamePageSets(engine)) listErrors.push_back(e);
   // The vehicle holder and the showrooms instantiate the vehicles' templates from the list.
   std::vector<std::string> vehicleTemplates;
   kickramp::VehicleList vehicles;

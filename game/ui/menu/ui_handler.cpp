@@ -16,7 +16,7 @@
 #include "game/state/static_variables.h"
 #include "game/ui/effects/button_click_animation.h"
 #include "game/ui/effects/pop_up_animation_handler.h"
-#include "game/ui/effects/object_visibility.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -69,183 +69,74 @@ void UIHandler::OnDestroy() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Button dispatch. A name not listed for the current state is ignored (the click sound still
-// plays); None, FreeCash and every state without rows ignore everything.
+// Button dispatch: the row of the page set's table for the state and the name. A name without a
+// row in the current state is ignored (the click sound still plays); None, FreeCash and every
+// state without rows ignore everything.
 
 void UIHandler::OnButtonClick(const std::string& _btnName) {
   const eGameState state = StaticVariables::mGameState;
   Log().Info("UIHandler: state " + StateName(state) + ", button " + _btnName);
   if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnPlayEffect(eEffectSoundSource::Button);
+  PageSet* set = Pages().Get();
+  if (!set) return;
+  const PageTransition* row = set->Press(*this, _btnName);
+  if (!row) return;
+  // The page "Back" returns to from the coin shop is the state a remembering row left.
+  for (const PageStep& step : row->steps)
+    if (step.kind == PageStep::Kind::Push) mPrevState = state;
+}
 
-  auto is = [&](const char* n) { return _btnName == n; };
-  auto leavePage = [&](eGameState from) {
-    mPrevState = from;
-    StaticVariables::mGameState = eGameState::None;
-  };
-
-  switch (state) {
-    case eGameState::Menu:
-      if (is("Play") || is("Settings") || is("CoinShop")) {
-        leavePage(eGameState::Menu);
-        StartRoutine(CloseMenuPage(0.51f));
-        if (is("Play")) StartRoutine(ShowLevelsPage(0.55f));
-        else if (is("Settings")) StartRoutine(ShowSettingsPage(0.55f));
-        else StartRoutine(ShowShopPage(0.55f));
-      } else if (is("Rate")) {
-        StartRoutine(ShowRate1Page(0));
-      } else if (is("DailyBonusClose")) {
-        StartRoutine(CloseDailyBonusPage(0.25f));
-      }
-      break;
-
-    case eGameState::LevelSelection:
-      if (is("Back")) {
-        StaticVariables::mGameState = eGameState::None;
-        StartRoutine(CloseLevelsPage(0.05f));
-        StartRoutine(ShowMenuPage(0.02f));
-      } else if (is("CoinShop")) {
-        leavePage(eGameState::LevelSelection);
-        StartRoutine(CloseLevelsPage(0.05f));
-        StartRoutine(ShowShopPage(0.03f));
-      } else if (is("Play")) {
-        StaticVariables::mGameState = eGameState::None;
-        FadeIn();
-        Invoke(&UIHandler::LevelsPlay, kPlayDelaySeconds);
-      }
-      break;
-
-    case eGameState::Settings:
-      if (is("Back")) {
-        StaticVariables::mGameState = eGameState::None;
-        StartRoutine(CloseSettingsPage(0.05f));
-        StartRoutine(ShowMenuPage(0.02f));
-      } else if (is("CoinShop")) {
-        leavePage(eGameState::Settings);
-        StartRoutine(CloseSettingsPage(0.05f));
-        StartRoutine(ShowShopPage(0.03f));
-      } else if (is("Sounds")) {
-        if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->ChangeSoundState();
-        Invoke(&UIHandler::checkForSoundButtons, 0.1);
-      }
-      break;
-
-    case eGameState::Shop:
-      if (is("Back")) {
-        StaticVariables::mGameState = eGameState::None;
-        Log().Info("UIHandler: back from the shop to " + StateName(mPrevState));
-        StartRoutine(CloseShopPage(0.05f));
-        switch (mPrevState) {
-          case eGameState::Menu: StartRoutine(ShowMenuPage(0.02f)); break;
-          case eGameState::LevelSelection: StartRoutine(ShowLevelsPage(0.03f)); break;
-          case eGameState::Settings: StartRoutine(ShowSettingsPage(0.03f)); break;
-          case eGameState::ModeSelection: StartRoutine(ShowModesPage(0.03f)); break;
-          default: break;  // no way into the shop leaves another value
-        }
-      }
-      break;
-
-    case eGameState::Rate:
-      if (is("RateYes")) {
-        StaticVariables::mGameState = eGameState::None;
-        StartRoutine(CloseRate1Page(0));
-        StartRoutine(ShowRate2Page(0.1f));
-      } else if (is("RateNo")) {
-        StaticVariables::mGameState = eGameState::Menu;
-        StartRoutine(CloseRate1Page(0));
-      } else if (is("RateNow")) {
-        StaticVariables::mGameState = eGameState::Menu;
-        StartRoutine(CloseRate2Page(0.5f));
-      } else if (is("RateLater")) {
-        StaticVariables::mGameState = eGameState::Menu;
-        StartRoutine(CloseRate2Page(0));
-      }
-      break;
-
-    case eGameState::ModeSelection:
-      if (is("Back")) {
-        StaticVariables::mGameState = eGameState::None;
-        StartRoutine(CloseModesPage(0.05f));
-        StartRoutine(ShowMenuPage(0.02f));
-      } else if (is("CoinShop")) {
-        leavePage(eGameState::ModeSelection);
-        StartRoutine(CloseModesPage(0.05f));
-        StartRoutine(ShowShopPage(0.03f));
-      } else if (is("Levels")) {
-        StaticVariables::mGameState = eGameState::None;
-        StartRoutine(CloseModesPage(0.05f));
-        StartRoutine(ShowLevelsPage(0.03f));
-      } else if (is("FreeRoam")) {
-        StaticVariables::mGameState = eGameState::None;
-        FadeIn();
-        Invoke(&UIHandler::FreeRoamPlay, kPlayDelaySeconds);
-      }
-      break;
-
-    default:
-      break;
-  }
+kr::Ref<PageSet> UIHandler::Pages() {
+  PageSet* set = GetObject().GetComponent<PageSet>();
+  if (!set) Log().Error("UIHandler " + GetObject().Path() + ": no PageSet beside it; the menu has no pages");
+  return kr::Ref<PageSet>(set);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Page routines
 
-kr::Routine UIHandler::ShowPage(kr::Ref<kr::Object> page, eGameState entryState, int plus, float delay,
-                                bool offerDailyBonus) {
+kr::Routine UIHandler::ShowMenuPage(float delay) {
+  StartRoutine(PageSet::Open(Pages(), obj_Menu, delay));
   co_await kr::WaitSeconds(delay);
-  StaticVariables::mGameState = eGameState::None;
-  if (plus != 0) SetPlusButtonState(plus > 0);
-  kr::Object* p = page.Get();
-  if (!p) co_return;
-  EnterPage(*this, *p, entryState);
-  if (!offerDailyBonus) co_return;
+  if (!obj_Menu) co_return;
   co_await kr::WaitSeconds(kDailyBonusDelaySeconds);
   if (DailyBonusScript::isDailyBonusAvaliable &&
       DailyBonusScript::i_DailyBonusClaimedState(PlayerPrefs(GetEngine())) == 0)
     StartRoutine(ShowDailyBonusPage(0));
 }
 
-kr::Routine UIHandler::ClosePage(kr::Ref<kr::Object> page, float delay) {
-  co_await kr::WaitSeconds(delay);
-  kr::Object* p = page.Get();
-  if (!p) co_return;
-  LeavePage(*this, *p);
-}
-
-kr::Routine UIHandler::ShowMenuPage(float d) { return ShowPage(obj_Menu, eGameState::Menu, 1, d, true); }
-kr::Routine UIHandler::CloseMenuPage(float d) { return ClosePage(obj_Menu, d); }
-kr::Routine UIHandler::ShowModesPage(float d) { return ShowPage(obj_Modes, eGameState::ModeSelection, 1, d, false); }
-kr::Routine UIHandler::CloseModesPage(float d) { return ClosePage(obj_Modes, d); }
-kr::Routine UIHandler::ShowLevelsPage(float d) {
-  return ShowPage(obj_LevelSelect, eGameState::LevelSelection, 1, d, false);
-}
-kr::Routine UIHandler::CloseLevelsPage(float d) { return ClosePage(obj_LevelSelect, d); }
-kr::Routine UIHandler::ShowSettingsPage(float d) { return ShowPage(obj_Settings, eGameState::Settings, 0, d, false); }
-kr::Routine UIHandler::CloseSettingsPage(float d) { return ClosePage(obj_Settings, d); }
-kr::Routine UIHandler::ShowShopPage(float d) { return ShowPage(obj_Shop, eGameState::Shop, -1, d, false); }
-kr::Routine UIHandler::CloseShopPage(float d) { return ClosePage(obj_Shop, d); }
-kr::Routine UIHandler::ShowDailyBonusPage(float d) { return ShowPage(obj_DailyBonus, eGameState::Menu, 0, d, false); }
-kr::Routine UIHandler::CloseDailyBonusPage(float d) { return ClosePage(obj_DailyBonus, d); }
-kr::Routine UIHandler::ShowFreeCashPage(float d) { return ShowPage(obj_FreeCash, eGameState::FreeCash, -1, d, false); }
-kr::Routine UIHandler::CloseFreeCashPage(float d) { return ClosePage(obj_FreeCash, d); }
-kr::Routine UIHandler::ShowRate1Page(float d) { return ShowPage(obj_Rate1, eGameState::Rate, 0, d, false); }
-kr::Routine UIHandler::CloseRate1Page(float d) { return ClosePage(obj_Rate1, d); }
-kr::Routine UIHandler::ShowRate2Page(float d) { return ShowPage(obj_Rate2, eGameState::Rate, 0, d, false); }
-kr::Routine UIHandler::CloseRate2Page(float d) { return ClosePage(obj_Rate2, d); }
+kr::Routine UIHandler::CloseMenuPage(float d) { return PageSet::Close(Pages(), obj_Menu, d); }
+kr::Routine UIHandler::ShowModesPage(float d) { return PageSet::Open(Pages(), obj_Modes, d); }
+kr::Routine UIHandler::CloseModesPage(float d) { return PageSet::Close(Pages(), obj_Modes, d); }
+kr::Routine UIHandler::ShowLevelsPage(float d) { return PageSet::Open(Pages(), obj_LevelSelect, d); }
+kr::Routine UIHandler::CloseLevelsPage(float d) { return PageSet::Close(Pages(), obj_LevelSelect, d); }
+kr::Routine UIHandler::ShowSettingsPage(float d) { return PageSet::Open(Pages(), obj_Settings, d); }
+kr::Routine UIHandler::CloseSettingsPage(float d) { return PageSet::Close(Pages(), obj_Settings, d); }
+kr::Routine UIHandler::ShowShopPage(float d) { return PageSet::Open(Pages(), obj_Shop, d); }
+kr::Routine UIHandler::CloseShopPage(float d) { return PageSet::Close(Pages(), obj_Shop, d); }
+kr::Routine UIHandler::ShowDailyBonusPage(float d) { return PageSet::Open(Pages(), obj_DailyBonus, d); }
+kr::Routine UIHandler::CloseDailyBonusPage(float d) { return PageSet::Close(Pages(), obj_DailyBonus, d); }
+kr::Routine UIHandler::ShowFreeCashPage(float d) { return PageSet::Open(Pages(), obj_FreeCash, d); }
+kr::Routine UIHandler::CloseFreeCashPage(float d) { return PageSet::Close(Pages(), obj_FreeCash, d); }
+kr::Routine UIHandler::ShowRate1Page(float d) { return PageSet::Open(Pages(), obj_Rate1, d); }
+kr::Routine UIHandler::CloseRate1Page(float d) { return PageSet::Close(Pages(), obj_Rate1, d); }
+kr::Routine UIHandler::ShowRate2Page(float d) { return PageSet::Open(Pages(), obj_Rate2, d); }
+kr::Routine UIHandler::CloseRate2Page(float d) { return PageSet::Close(Pages(), obj_Rate2, d); }
 
 // ---------------------------------------------------------------------------------------------
 
 void UIHandler::SetPlusButtonState(bool Visibility) {
-  kr::Object* plus = obj_PlusButton.Get();
-  if (!plus) return;
-  plus->SetActive(Visibility);
-  if (kr::Object* parent = plus->Parent())
-    if (auto* anim = parent->GetComponent<ButtonClickAnimation>()) anim->SetEnabled(Visibility);
+  if (PageSet* set = Pages().Get()) set->SetPlusButtonState(Visibility);
+}
+
+void UIHandler::ChangeSoundState() {
+  if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->ChangeSoundState();
 }
 
 void UIHandler::checkForSoundButtons() {
   const bool on = StaticVariables::iSoundStatus(PlayerPrefs(GetEngine())) == 1;
-  SetVisible(txt_SoundOff, !on);
-  SetVisible(txt_SoundOn, on);
+  PageSet::Show(txt_SoundOff, !on);
+  PageSet::Show(txt_SoundOn, on);
 }
 
 void UIHandler::UpdateLevelDetails() {
@@ -304,13 +195,13 @@ void UIHandler::FreeRoamPlay() {
 }
 
 void UIHandler::OnSignedInResponse() {
-  SetVisible(spr_SignIn, false);
-  SetVisible(spr_SignOut, true);
+  PageSet::Show(spr_SignIn, false);
+  PageSet::Show(spr_SignOut, true);
 }
 
 void UIHandler::OnSignedOutResponse() {
-  SetVisible(spr_SignIn, true);
-  SetVisible(spr_SignOut, false);
+  PageSet::Show(spr_SignIn, true);
+  PageSet::Show(spr_SignOut, false);
 }
 
 void UIHandler::OnLangchange(int index) {
@@ -361,6 +252,7 @@ KR_REGISTER_COMPONENT(UIHandler) {
   t.Op("ShowRate2Page", &UIHandler::ShowRate2Page);
   t.Op("CloseRate2Page", &UIHandler::CloseRate2Page);
   t.Op("SetPlusButtonState", &UIHandler::SetPlusButtonState);
+  t.Op("ChangeSoundState", &UIHandler::ChangeSoundState);
   t.Op("checkForSoundButtons", &UIHandler::checkForSoundButtons);
   t.Op("UpdateLevelDetails", &UIHandler::UpdateLevelDetails);
   t.Op("FadeIn", &UIHandler::FadeIn);

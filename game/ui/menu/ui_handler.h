@@ -2,13 +2,12 @@
 // leave through the loading scene "LoadingScene".
 //
 // The whole menu runs on one global value, StaticVariables::mGameState. Every button of the menu
-// calls OnButtonClick with a fixed name, and the reaction depends on the state and the name (the
-// table in ui_handler.cpp). A page change first sets the state to None; the new page's pop-up
-// entrance (PopUpAnimationHandler) stores the page's own state when it has finished. So a press
-// made while a page changes or animates in finds None and is ignored, apart from its click sound.
-//
-// Pages: each page object carries a PopUpAnimationHandler. A page without one is shown and its
-// state stored at once, so a scene that leaves out the animation still has a working menu.
+// calls OnButtonClick with a fixed name, and the reaction depends on the state and the name: the
+// menu's PageSet (on the same object) holds the pages and the transition table, written in the
+// scene, and OnButtonClick is a look-up in it. A page change first sets the state to None; the new
+// page's pop-up entrance (PopUpAnimationHandler) stores the page's own state when it has finished.
+// So a press made while a page changes or animates in finds None and is ignored, apart from its
+// click sound. The page routines below are calls into the page set.
 //
 // Times are game seconds; the page routines run on this component, so they stop with it.
 // `Instance` is the handler of the live menu, null while none is active; callers check it.
@@ -31,6 +30,8 @@ class SwipeSelector;
 }  // namespace kr
 
 namespace kickramp {
+
+class PageSet;
 
 class UIHandler : public kr::Component {
  public:
@@ -94,6 +95,8 @@ class UIHandler : public kr::Component {
 
   // Shows or hides the "+" button and switches its parent's click animation to match.
   void SetPlusButtonState(bool Visibility);
+  // The settings page's sound button: the sound player switches sound on or off.
+  void ChangeSoundState();
   // The sound toggle's labels follow the stored sound status.
   void checkForSoundButtons();
   // Follows the carousel: saves the centred level as the selection and greys out and locks the
@@ -115,10 +118,8 @@ class UIHandler : public kr::Component {
   void OnLangchange(int index);
 
  private:
-  // What every show routine does; `plus` is the plus-button step (-1 hidden, 0 unchanged, 1 shown).
-  kr::Routine ShowPage(kr::Ref<kr::Object> page, eGameState entryState, int plus, float delay,
-                       bool offerDailyBonus);
-  kr::Routine ClosePage(kr::Ref<kr::Object> page, float delay);
+  // The page set beside the handler (null, with an error logged, when the scene gives none).
+  kr::Ref<PageSet> Pages();
   void Fade(float to);
 
   kr::TweenId fade_;

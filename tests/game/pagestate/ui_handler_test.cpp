@@ -17,17 +17,21 @@
 #include "game/ui/effects/button_click_animation.h"
 #include "game/ui/effects/pop_up_animation_handler.h"
 #include "game/ui/menu/ui_handler.h"
+#include "tests/game/pagestate/shipped_page_set.h"
 #include "tests/game/state/game_world.h"
 
 namespace kickramp {
 namespace {
 
 // The menu's nine pages, each a pop-up without buttons (its entrance stores the state 0.3 s after
-// it starts), and the handler, settled on the main menu.
+// it starts), and the handler with the shipped menu's page set, settled on the main menu. Pages
+// are known here by short names and carry the shipped object names.
 class MenuFixture : public ::testing::Test {
  protected:
-  static constexpr const char* kPages[] = {"Menu", "Modes", "LevelSelect", "Settings", "Shop",
-                                           "DailyBonus", "FreeCash", "Rate1", "Rate2"};
+  static constexpr std::pair<const char*, const char*> kPages[] = {
+      {"Menu", "MenuPage"},         {"Modes", "ModesPage"},         {"LevelSelect", "LevelsPage"},
+      {"Settings", "SettingsPage"}, {"Shop", "ShopPage"},           {"DailyBonus", "DailyBonusPage"},
+      {"FreeCash", "FreeCashPage"}, {"Rate1", "Rate1Page"},         {"Rate2", "Rate2Page"}};
 
   MenuFixture() {
     StaticVariables::mGameState = eGameState::None;
@@ -49,16 +53,23 @@ class MenuFixture : public ::testing::Test {
   void Build() {
     kr::Engine& e = w.E();
     kr::Object* root = e.CreateObject("MenuRoot");
-    for (const char* name : kPages) {
-      kr::Object* page = e.CreateObject(name, root);
+    std::map<std::string, kr::Object*> byObjectName;
+    for (const auto& [name, objectName] : kPages) {
+      kr::Object* page = e.CreateObject(objectName, root);
       page->AddComponent<PopUpAnimationHandler>();
       page->SetActive(false);
       pages[name] = page;
+      byObjectName[objectName] = page;
     }
     kr::Object* plusParent = e.CreateObject("CoinCounter", root);
     plusAnim = plusParent->AddComponent<ButtonClickAnimation>();
     plus = e.CreateObject("Plus", plusParent);
-    ui = e.CreateObject("UIHandler", root)->AddComponent<UIHandler>();
+    kr::Object* handler = e.CreateObject("UIHandler", root);
+    set = handler->AddComponent<PageSet>();
+    test::UseShippedPageSet(*set, "templates/pagestate/page_state_menu.json",
+                            [&](const std::string& n) { return byObjectName[n]; });
+    set->obj_PlusButton = plus;
+    ui = handler->AddComponent<UIHandler>();
     ui->obj_Menu = pages["Menu"];
     ui->obj_Modes = pages["Modes"];
     ui->obj_LevelSelect = pages["LevelSelect"];
@@ -82,11 +93,14 @@ class MenuFixture : public ::testing::Test {
     for (const auto& [name, page] : pages) page->SetActive(shown.count(name) != 0);
     StaticVariables::mGameState = state;
     ui->mPrevState = prev;
+    // The page the coin shop was opened from, as the press that opened it remembered it.
+    if (prev != eGameState::None) set->Push(prev);
   }
 
   test::GameWorld w;
   std::map<std::string, kr::Object*> pages;
   UIHandler* ui = nullptr;
+  PageSet* set = nullptr;
   kr::Object* plus = nullptr;
   ButtonClickAnimation* plusAnim = nullptr;
 };
