@@ -18,7 +18,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 #include "engine/vehicle/vehicle_physics_controller.h"
 
 namespace {

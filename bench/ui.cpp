@@ -7,7 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input_service.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

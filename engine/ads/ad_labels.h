@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 
 namespace kr {
 

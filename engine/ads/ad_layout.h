@@ -10,7 +10,7 @@
 
 #include "engine/ads/primary_client.h"
 #include "engine/core/math.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 
 namespace kr {
 

@@ -8,7 +8,7 @@
 #include "engine/ads/simulated_secondary.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_service.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_service.h"
 

@@ -38,7 +38,7 @@
 #include "engine/core/math.h"
 #include "engine/core/service.h"
 #include "engine/core/settings.h"
-#include "engine/render/overlay.h"
+#include "engine/surface/overlay.h"
 
 namespace kr {
 

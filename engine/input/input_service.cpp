@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 
 namespace kr {
 

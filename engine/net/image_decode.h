@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 
 namespace kr {
 

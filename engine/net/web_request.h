@@ -19,7 +19,7 @@
 #include <string>
 
 #include "engine/core/routine.h"
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 
 namespace kr {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 
 namespace kr {
 

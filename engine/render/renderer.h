@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/service.h"
-#include "engine/render/texture.h"
 #include "engine/render/window.h"
+#include "engine/surface/texture.h"
 
 namespace kr {
 

@@ -10,9 +10,9 @@
 #include "engine/host/host.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "engine/script/script_session.h"
 #include "engine/script/script_values.h"
+#include "engine/surface/screen.h"
 
 namespace kr {
 

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_component.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/render/overlay.h"
+#include "engine/surface/overlay.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_component.h"
 

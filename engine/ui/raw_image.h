@@ -2,7 +2,7 @@
 // element's rectangle, optionally a part of it (uvRect, in texture coordinates, v down).
 #pragma once
 
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 #include "engine/ui/graphic.h"
 
 namespace kr {

@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 #include "engine/ui/canvas.h"
 
 namespace kr {

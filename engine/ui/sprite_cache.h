@@ -8,7 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 
 namespace kr {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_layout.h"
 

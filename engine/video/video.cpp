@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 #include "engine/video/fit.h"
 
 namespace kr {

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 
 namespace kr {
 

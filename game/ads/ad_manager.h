@@ -41,7 +41,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 #include "game/ads/ad_page_type.h"
 #include "game/ads/reward_types.h"
 #include "game/config/common_config.h"

@@ -12,7 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 
 namespace kr {
 class Object;

@@ -9,7 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/input/input_service.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 
 namespace kickramp {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 
 namespace kickramp {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 
 namespace kickramp {
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/render/image_file.h"
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
 #include "engine/render/static_batch.h"
+#include "engine/surface/screen.h"
 
 namespace kr {
 

@@ -12,7 +12,7 @@
 #include "engine/ads/ads_service.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_service.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 
 namespace kr::test {
 

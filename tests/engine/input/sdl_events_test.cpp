@@ -6,7 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input_service.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 
 namespace kr {
 namespace {

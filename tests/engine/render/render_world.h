@@ -15,7 +15,7 @@
 #include "engine/render/image_file.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 
 namespace kr::test {
 

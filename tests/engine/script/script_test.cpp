@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/ads/ads_service.h"
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
-#include "engine/ads/ads_service.h"
 #include "engine/host/host.h"
 #include "engine/host/notification_scheduler.h"
 #include "engine/input/input_service.h"
@@ -16,10 +16,10 @@
 #include "engine/render/image_file.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
-#include "engine/ui/ui_service.h"
 #include "engine/script/script_run.h"
 #include "engine/script/script_statics.h"
+#include "engine/surface/screen.h"
+#include "engine/ui/ui_service.h"
 #include "script_world.h"
 
 namespace kr {

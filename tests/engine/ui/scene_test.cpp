@@ -8,7 +8,7 @@
 #include "engine/audio/silent_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_service.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_service.h"

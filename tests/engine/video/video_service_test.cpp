@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 #include "engine/video/fit.h"
 #include "video_test_files.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "engine/render/texture.h"
+#include "engine/surface/texture.h"
 
 namespace kr::test {
 

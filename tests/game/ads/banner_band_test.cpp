@@ -22,7 +22,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderer.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"

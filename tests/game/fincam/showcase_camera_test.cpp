@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_service.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
+#include "engine/surface/screen.h"
 #include "game/camera/cam_for_ts.h"
 #include "game/camera/camera_rendering_script.h"
 #include "game/camera/camera_rotation_handler.h"

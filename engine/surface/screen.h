@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "engine/core/service.h"
-#include "engine/render/overlay.h"
+#include "engine/surface/overlay.h"
 
 namespace kr {
 

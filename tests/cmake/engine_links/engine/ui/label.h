@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/ui/widget.h"
+  #  include "engine/surface/image.h"
