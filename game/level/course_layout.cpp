@@ -213,255 +213,277 @@ class Layout {
     pose_.position = point(total);
   }
 
-  bool Place(const PieceSpec& p, std::string& error) {
-    std::string where = c_.file + ": piece " + std::to_string(p.index) + " (" + PieceTypeName(p.type) + ")";
-    switch (p.type) {
-      case PieceType::Checkpoint: {
-        int k = out_.checkpointCount++;
-        float length = k == 0 ? 30.0f : 16.0f;
-        if (k > 0) {
-          Part t = BoxOnRoad(PartKind::CheckpointTrigger, "CheckpointTrigger " + std::to_string(k), 1.5f, 0,
-                             {W(), kZoneHeight, 3}, 0);
-          t.number = k;
-          Add(t);
-        }
-        // The start point stands past the trigger, so a vehicle that restarts here is not counted again.
-        Part s;
-        s.kind = PartKind::CheckpointSpawn;
-        s.name = "CheckPoint " + std::to_string(k);
-        s.number = k;
-        s.position = pose_.position + pose_.Forward() * 10 + Up() * kSpawnLift;
-        s.rotation = Yaw(pose_.yaw);
-        Add(s);
-        FlatRoad(length);
-        return true;
-      }
-      case PieceType::Straight:
-        if (p.turn != 0 && fastZone_) {
-          // A speed section or a loop has raised the top speed and nothing has lowered it since:
-          // the turn must hold that speed.
-          float v = Ms(speed_.kmh);
-          float radius = p.length / Rad(std::fabs(p.turn));
-          float least = v * v / (kTurnGrip * kGravity);
-          if (radius < least) {
-            char msg[220];
-            std::snprintf(msg, sizeof msg,
-                          ": turn: a turn of %.0f degrees over %.0f m (radius %.0f m) cannot be taken at the %.0f km/h "
-                          "the zones before it give; it needs a length of at least %.0f m",
-                          std::fabs(p.turn), p.length, radius, speed_.kmh, least * Rad(std::fabs(p.turn)));
-            error = where + msg;
-            return false;
-          }
-        }
-        if (p.turn == 0) FlatRoad(p.length);
-        else TurningRoad(p.length, p.turn);
-        return true;
-      case PieceType::Ramp:
-        if (p.height > 0) {
-          AddZone(zones::RampEntryCamera, 2);
-          Add(BoxOnRoad(PartKind::Zone, std::string(zones::RampExitCamera), p.length - 2, 0, {W(), kZoneHeight, kZoneDepth},
-                        p.height - 2));
-          Enter(zones::RampExitCamera);
-        }
-        Slope("Ramp", p.length, p.height);
-        return true;
-      case PieceType::Jump: {
-        AddZone(zones::RampEntryCamera, 2);
-        piece_->speedKmh = speed_.kmh;  // the takeoff speed: what the gap is sized for
-        float kmh = speed_.kmh;
-        float rise = p.takeoff * std::tan(Rad(p.angle));
-        Add(BoxOnRoad(PartKind::Zone, std::string(zones::RampExitCamera), p.takeoff - 3, 0, {W(), kZoneHeight, kZoneDepth},
-                      rise - 3));
-        Enter(zones::RampExitCamera);
-        Slope("Takeoff", p.takeoff, rise);
-        // Air time starts just past the lip.
-        Add(BoxOnRoad(PartKind::Zone, std::string(zones::JumpEntryCamera), 2.5f, 0, {W() + 4, 14, 5}, -2));
-        Enter(zones::JumpEntryCamera);
-        GapAndDeck(kmh, p.angle, rise, true);
-        return true;
-      }
-      case PieceType::Loop: {
-        float v = Ms(speed_.kmh);
-        float largest = kLoopSpeedMargin * v * v / (5 * kGravity);
-        if (p.radius > largest) {
-          float need = std::sqrt(5 * kGravity * p.radius / kLoopSpeedMargin) * 3.6f;
-          char msg[200];
-          std::snprintf(msg, sizeof msg,
-                        ": radius: a loop of %.0f m needs an entry speed of %.0f km/h, the top speed here is %.0f km/h "
-                        "(largest radius %.1f m)",
-                        p.radius, need, speed_.kmh, largest);
-          error = where + msg;
-          return false;
-        }
-        AddZone(zones::CircelEntry, 5);
-        FlatRoad(10, "Road", true);
-        float shift = W() + 2;
-        RoadPose start = pose_;
-        ArcUp("Loop", p.radius, 360, shift);
-        pose_ = start;
-        pose_.position = start.position + start.Right() * shift;
-        AddZone(zones::CircelExit, 5);
-        FlatRoad(10);
-        return true;
-      }
-      case PieceType::SpeedSection: {
-        auto zone = zones::SpeedSectionZone(p.speed);
-        AddZone(*zone, 2);
-        if (p.boosters) AddZone(zones::BoostersOn, 7);
-        FlatRoad(p.length);
-        return true;
-      }
-      case PieceType::VerticalRamp: {
-        AddZone(zones::ShowVerticalRamp, 4);
-        piece_->speedKmh = speed_.kmh;
-        float kmh = speed_.kmh;
-        FlatRoad(10);
-        float rise = p.radius * (1 - std::cos(Rad(p.angle)));
-        RoadPose foot = pose_;
-        ArcUp("Kicker", p.radius, p.angle);
-        pose_.yaw = foot.yaw;
-        GapAndDeck(kmh, p.angle, rise, false);
-        return true;
-      }
-      case PieceType::FailZone: {
-        Part f = BoxOnRoad(PartKind::FailTrigger, std::string(zones::LevelFail), p.length / 2, p.offset,
-                           {p.zoneWidth, p.height, p.length}, 0);
-        Add(f);
-        return true;
-      }
-      case PieceType::Parking: {
-        FlatRoad(20);
-        Part bay;
-        bay.kind = PartKind::ParkingBay;
-        bay.name = "ParkingBay";
-        bay.position = pose_.position + pose_.Forward() * 7;
-        bay.rotation = Yaw(pose_.yaw);
-        bay.flag = p.isBack;
-        Add(bay);
-        FlatRoad(14);
-        return true;
-      }
-      case PieceType::Finish: {
-        Part body;
-        body.kind = PartKind::FinishBody;
-        body.name = "Finish";
-        body.decoration = p.decoration;
-        body.position = pose_.position + pose_.Forward() * (p.length - 10);
-        body.rotation = Yaw(pose_.yaw);
-        FlatRoad(p.length);
-        Add(body);
-        return true;
-      }
-      case PieceType::SurpriseBox: {
-        Part box;
-        box.kind = p.lucky ? PartKind::LuckyBox : PartKind::BlueprintBox;
-        box.name = p.lucky ? "CollectableObjectLuckyBox" : "SurpriseBox";
-        box.number = p.BoxNumber;
-        box.position = pose_.position + pose_.Right() * p.offset;
-        box.rotation = Yaw(pose_.yaw);
-        Add(box);
-        if (p.help)
-          Add(BoxOnRoad(PartKind::HelpTrigger, "BluePrintHelp", -20, 0, {W(), kZoneHeight, 3}, 0));
-        return true;
-      }
-      case PieceType::Props: {
-        // Two rows across the road, balls and pins in turn, 1.2 m apart around the offset.
-        for (int i = 0; i < p.count; ++i) {
-          Part prop;
-          prop.kind = PartKind::Prop;
-          prop.flag = i % 2 == 0;
-          prop.name = std::string(prop.flag ? "SoccerBall " : "BowlingPin ") + std::to_string(i);
-          const float across = p.offset + ((i / 2) - (p.count - 1) / 4.0f) * 1.2f;
-          prop.position = pose_.position + pose_.Forward() * (i % 2 == 0 ? -1.0f : 1.0f) + pose_.Right() * across;
-          prop.rotation = Yaw(pose_.yaw);
-          Add(prop);
-        }
-        return true;
-      }
-      case PieceType::Obstacle:
-        Add(BoxOnRoad(PartKind::Rail, "Obstacle", 0.75f, p.offset, {p.zoneWidth, 1.5f, 1.5f}, 0));
-        return true;
-      case PieceType::SavePoint: {
-        Part s = BoxOnRoad(PartKind::SavePoint, "SavePoint", 0, 0, {W(), kZoneHeight, 3}, 0);
-        Add(s);
-        return true;
-      }
-      case PieceType::Traffic: {
-        int route = routes_++;
-        float lane = W() / 4;
-        RoadPose start = pose_;
-        // A closed route: out on the right lane, back on the left one.
-        Vec3 corners[4] = {
-            start.position + start.Forward() * 10 + start.Right() * lane,
-            start.position + start.Forward() * (p.length - 10) + start.Right() * lane,
-            start.position + start.Forward() * (p.length - 10) - start.Right() * lane,
-            start.position + start.Forward() * 10 - start.Right() * lane,
-        };
-        for (int i = 0; i < 4; ++i) {
-          Part w;
-          w.kind = PartKind::Waypoint;
-          w.name = "Waypoint " + std::to_string(i);
-          w.number = route;
-          w.position = corners[i];
-          w.rotation = Yaw(start.yaw);
-          Add(w);
-        }
-        for (int i = 0; i < p.count; ++i) {
-          // Spread over both lanes, alternating, facing the way their lane runs.
-          bool out = i % 2 == 0;
-          float t = (i / 2 + 0.5f) / ((p.count + 1) / 2);
-          Part car;
-          car.kind = PartKind::TrafficVehicle;
-          car.name = "TrafficCar " + std::to_string(i);
-          car.number = route;
-          car.flag = out;
-          car.speed = Ms(static_cast<float>(p.speed));
-          car.position = start.position + start.Forward() * (10 + t * (p.length - 20)) +
-                         start.Right() * (out ? lane : -lane);
-          car.rotation = Yaw(start.yaw + (out ? 0 : 180));
-          Add(car);
-        }
-        FlatRoad(p.length);
-        return true;
-      }
-      case PieceType::Pedestrians: {
-        RoadPose start = pose_;
-        for (int i = 0; i < p.count; ++i) {
-          Part ped;
-          ped.kind = PartKind::Pedestrian;
-          ped.name = "Pedestrian " + std::to_string(i);
-          ped.flag = i % 2 == 0;
-          ped.position = start.position + start.Forward() * (p.length * (i + 1) / (p.count + 1)) +
-                         start.Right() * ((i % 2 == 0 ? 1 : -1) * W() / 4);
-          ped.rotation = Yaw(start.yaw + 90);
-          Add(ped);
-        }
-        FlatRoad(p.length);
-        return true;
-      }
-      case PieceType::Helicopter: {
-        RoadPose start = pose_;
-        Part heli;
-        heli.kind = PartKind::Helicopter;
-        heli.name = "Helicopter";
-        heli.flag = p.isMoveable;
-        heli.position = start.position + start.Forward() * (p.length / 2) + Up() * p.height;
-        heli.rotation = Yaw(start.yaw + 90);
-        // The trigger zone under it: across the road, from the road up, a little before it.
-        heli.size = {W(), p.height, 6};
-        Add(heli);
-        Part target;
-        target.kind = PartKind::HelicopterMovePoint;
-        target.name = "HelicopterMovePoint";
-        target.position = heli.position + start.Right() * 40;
-        target.rotation = heli.rotation;
-        Add(target);
-        FlatRoad(p.length);
-        return true;
+  // Lays out one piece through the builder of its type. A builder that refuses the piece says why
+  // in `problem`, which follows the piece's file and index in `error`.
+  bool Place(const PieceSpec& p, std::string& error);
+
+  struct PieceBuilder {
+    PieceType type;
+    bool (Layout::*build)(const PieceSpec& p, std::string& problem);
+  };
+  static const PieceBuilder kBuilders[];
+
+  bool PlaceCheckpoint(const PieceSpec& p, std::string& problem) {
+    int k = out_.checkpointCount++;
+    float length = k == 0 ? 30.0f : 16.0f;
+    if (k > 0) {
+      Part t = BoxOnRoad(PartKind::CheckpointTrigger, "CheckpointTrigger " + std::to_string(k), 1.5f, 0,
+                         {W(), kZoneHeight, 3}, 0);
+      t.number = k;
+      Add(t);
+    }
+    // The start point stands past the trigger, so a vehicle that restarts here is not counted again.
+    Part s;
+    s.kind = PartKind::CheckpointSpawn;
+    s.name = "CheckPoint " + std::to_string(k);
+    s.number = k;
+    s.position = pose_.position + pose_.Forward() * 10 + Up() * kSpawnLift;
+    s.rotation = Yaw(pose_.yaw);
+    Add(s);
+    FlatRoad(length);
+    return true;
+  }
+
+  bool PlaceStraight(const PieceSpec& p, std::string& problem) {
+    if (p.turn != 0 && fastZone_) {
+      // A speed section or a loop has raised the top speed and nothing has lowered it since:
+      // the turn must hold that speed.
+      float v = Ms(speed_.kmh);
+      float radius = p.length / Rad(std::fabs(p.turn));
+      float least = v * v / (kTurnGrip * kGravity);
+      if (radius < least) {
+        char msg[220];
+        std::snprintf(msg, sizeof msg,
+                      ": turn: a turn of %.0f degrees over %.0f m (radius %.0f m) cannot be taken at the %.0f km/h "
+                      "the zones before it give; it needs a length of at least %.0f m",
+                      std::fabs(p.turn), p.length, radius, speed_.kmh, least * Rad(std::fabs(p.turn)));
+        problem = msg;
+        return false;
       }
     }
-    error = where + ": unknown piece";
-    return false;
+    if (p.turn == 0) FlatRoad(p.length);
+    else TurningRoad(p.length, p.turn);
+    return true;
+  }
+
+  bool PlaceRamp(const PieceSpec& p, std::string& problem) {
+    if (p.height > 0) {
+      AddZone(zones::RampEntryCamera, 2);
+      Add(BoxOnRoad(PartKind::Zone, std::string(zones::RampExitCamera), p.length - 2, 0, {W(), kZoneHeight, kZoneDepth},
+                    p.height - 2));
+      Enter(zones::RampExitCamera);
+    }
+    Slope("Ramp", p.length, p.height);
+    return true;
+  }
+
+  bool PlaceJump(const PieceSpec& p, std::string& problem) {
+    AddZone(zones::RampEntryCamera, 2);
+    piece_->speedKmh = speed_.kmh;  // the takeoff speed: what the gap is sized for
+    float kmh = speed_.kmh;
+    float rise = p.takeoff * std::tan(Rad(p.angle));
+    Add(BoxOnRoad(PartKind::Zone, std::string(zones::RampExitCamera), p.takeoff - 3, 0, {W(), kZoneHeight, kZoneDepth},
+                  rise - 3));
+    Enter(zones::RampExitCamera);
+    Slope("Takeoff", p.takeoff, rise);
+    // Air time starts just past the lip.
+    Add(BoxOnRoad(PartKind::Zone, std::string(zones::JumpEntryCamera), 2.5f, 0, {W() + 4, 14, 5}, -2));
+    Enter(zones::JumpEntryCamera);
+    GapAndDeck(kmh, p.angle, rise, true);
+    return true;
+  }
+
+  bool PlaceLoop(const PieceSpec& p, std::string& problem) {
+    float v = Ms(speed_.kmh);
+    float largest = kLoopSpeedMargin * v * v / (5 * kGravity);
+    if (p.radius > largest) {
+      float need = std::sqrt(5 * kGravity * p.radius / kLoopSpeedMargin) * 3.6f;
+      char msg[200];
+      std::snprintf(msg, sizeof msg,
+                    ": radius: a loop of %.0f m needs an entry speed of %.0f km/h, the top speed here is %.0f km/h "
+                    "(largest radius %.1f m)",
+                    p.radius, need, speed_.kmh, largest);
+      problem = msg;
+      return false;
+    }
+    AddZone(zones::CircelEntry, 5);
+    FlatRoad(10, "Road", true);
+    float shift = W() + 2;
+    RoadPose start = pose_;
+    ArcUp("Loop", p.radius, 360, shift);
+    pose_ = start;
+    pose_.position = start.position + start.Right() * shift;
+    AddZone(zones::CircelExit, 5);
+    FlatRoad(10);
+    return true;
+  }
+
+  bool PlaceSpeedSection(const PieceSpec& p, std::string& problem) {
+    auto zone = zones::SpeedSectionZone(p.speed);
+    AddZone(*zone, 2);
+    if (p.boosters) AddZone(zones::BoostersOn, 7);
+    FlatRoad(p.length);
+    return true;
+  }
+
+  bool PlaceVerticalRamp(const PieceSpec& p, std::string& problem) {
+    AddZone(zones::ShowVerticalRamp, 4);
+    piece_->speedKmh = speed_.kmh;
+    float kmh = speed_.kmh;
+    FlatRoad(10);
+    float rise = p.radius * (1 - std::cos(Rad(p.angle)));
+    RoadPose foot = pose_;
+    ArcUp("Kicker", p.radius, p.angle);
+    pose_.yaw = foot.yaw;
+    GapAndDeck(kmh, p.angle, rise, false);
+    return true;
+  }
+
+  bool PlaceFailZone(const PieceSpec& p, std::string& problem) {
+    Part f = BoxOnRoad(PartKind::FailTrigger, std::string(zones::LevelFail), p.length / 2, p.offset,
+                       {p.zoneWidth, p.height, p.length}, 0);
+    Add(f);
+    return true;
+  }
+
+  bool PlaceParking(const PieceSpec& p, std::string& problem) {
+    FlatRoad(20);
+    Part bay;
+    bay.kind = PartKind::ParkingBay;
+    bay.name = "ParkingBay";
+    bay.position = pose_.position + pose_.Forward() * 7;
+    bay.rotation = Yaw(pose_.yaw);
+    bay.flag = p.isBack;
+    Add(bay);
+    FlatRoad(14);
+    return true;
+  }
+
+  bool PlaceFinish(const PieceSpec& p, std::string& problem) {
+    Part body;
+    body.kind = PartKind::FinishBody;
+    body.name = "Finish";
+    body.decoration = p.decoration;
+    body.position = pose_.position + pose_.Forward() * (p.length - 10);
+    body.rotation = Yaw(pose_.yaw);
+    FlatRoad(p.length);
+    Add(body);
+    return true;
+  }
+
+  bool PlaceSurpriseBox(const PieceSpec& p, std::string& problem) {
+    Part box;
+    box.kind = p.lucky ? PartKind::LuckyBox : PartKind::BlueprintBox;
+    box.name = p.lucky ? "CollectableObjectLuckyBox" : "SurpriseBox";
+    box.number = p.BoxNumber;
+    box.position = pose_.position + pose_.Right() * p.offset;
+    box.rotation = Yaw(pose_.yaw);
+    Add(box);
+    if (p.help)
+      Add(BoxOnRoad(PartKind::HelpTrigger, "BluePrintHelp", -20, 0, {W(), kZoneHeight, 3}, 0));
+    return true;
+  }
+
+  bool PlaceProps(const PieceSpec& p, std::string& problem) {
+    // Two rows across the road, balls and pins in turn, 1.2 m apart around the offset.
+    for (int i = 0; i < p.count; ++i) {
+      Part prop;
+      prop.kind = PartKind::Prop;
+      prop.flag = i % 2 == 0;
+      prop.name = std::string(prop.flag ? "SoccerBall " : "BowlingPin ") + std::to_string(i);
+      const float across = p.offset + ((i / 2) - (p.count - 1) / 4.0f) * 1.2f;
+      prop.position = pose_.position + pose_.Forward() * (i % 2 == 0 ? -1.0f : 1.0f) + pose_.Right() * across;
+      prop.rotation = Yaw(pose_.yaw);
+      Add(prop);
+    }
+    return true;
+  }
+
+  bool PlaceObstacle(const PieceSpec& p, std::string& problem) {
+    Add(BoxOnRoad(PartKind::Rail, "Obstacle", 0.75f, p.offset, {p.zoneWidth, 1.5f, 1.5f}, 0));
+    return true;
+  }
+
+  bool PlaceSavePoint(const PieceSpec& p, std::string& problem) {
+    Part s = BoxOnRoad(PartKind::SavePoint, "SavePoint", 0, 0, {W(), kZoneHeight, 3}, 0);
+    Add(s);
+    return true;
+  }
+
+  bool PlaceTraffic(const PieceSpec& p, std::string& problem) {
+    int route = routes_++;
+    float lane = W() / 4;
+    RoadPose start = pose_;
+    // A closed route: out on the right lane, back on the left one.
+    Vec3 corners[4] = {
+        start.position + start.Forward() * 10 + start.Right() * lane,
+        start.position + start.Forward() * (p.length - 10) + start.Right() * lane,
+        start.position + start.Forward() * (p.length - 10) - start.Right() * lane,
+        start.position + start.Forward() * 10 - start.Right() * lane,
+    };
+    for (int i = 0; i < 4; ++i) {
+      Part w;
+      w.kind = PartKind::Waypoint;
+      w.name = "Waypoint " + std::to_string(i);
+      w.number = route;
+      w.position = corners[i];
+      w.rotation = Yaw(start.yaw);
+      Add(w);
+    }
+    for (int i = 0; i < p.count; ++i) {
+      // Spread over both lanes, alternating, facing the way their lane runs.
+      bool out = i % 2 == 0;
+      float t = (i / 2 + 0.5f) / ((p.count + 1) / 2);
+      Part car;
+      car.kind = PartKind::TrafficVehicle;
+      car.name = "TrafficCar " + std::to_string(i);
+      car.number = route;
+      car.flag = out;
+      car.speed = Ms(static_cast<float>(p.speed));
+      car.position = start.position + start.Forward() * (10 + t * (p.length - 20)) +
+                     start.Right() * (out ? lane : -lane);
+      car.rotation = Yaw(start.yaw + (out ? 0 : 180));
+      Add(car);
+    }
+    FlatRoad(p.length);
+    return true;
+  }
+
+  bool PlacePedestrians(const PieceSpec& p, std::string& problem) {
+    RoadPose start = pose_;
+    for (int i = 0; i < p.count; ++i) {
+      Part ped;
+      ped.kind = PartKind::Pedestrian;
+      ped.name = "Pedestrian " + std::to_string(i);
+      ped.flag = i % 2 == 0;
+      ped.position = start.position + start.Forward() * (p.length * (i + 1) / (p.count + 1)) +
+                     start.Right() * ((i % 2 == 0 ? 1 : -1) * W() / 4);
+      ped.rotation = Yaw(start.yaw + 90);
+      Add(ped);
+    }
+    FlatRoad(p.length);
+    return true;
+  }
+
+  bool PlaceHelicopter(const PieceSpec& p, std::string& problem) {
+    RoadPose start = pose_;
+    Part heli;
+    heli.kind = PartKind::Helicopter;
+    heli.name = "Helicopter";
+    heli.flag = p.isMoveable;
+    heli.position = start.position + start.Forward() * (p.length / 2) + Up() * p.height;
+    heli.rotation = Yaw(start.yaw + 90);
+    // The trigger zone under it: across the road, from the road up, a little before it.
+    heli.size = {W(), p.height, 6};
+    Add(heli);
+    Part target;
+    target.kind = PartKind::HelicopterMovePoint;
+    target.name = "HelicopterMovePoint";
+    target.position = heli.position + start.Right() * 40;
+    target.rotation = heli.rotation;
+    Add(target);
+    FlatRoad(p.length);
+    return true;
   }
 
   const Course& c_;
@@ -474,6 +496,39 @@ class Layout {
   Vec3 min_{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   Vec3 max_{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
 };
+
+const Layout::PieceBuilder Layout::kBuilders[] = {
+    {PieceType::Checkpoint, &Layout::PlaceCheckpoint},
+    {PieceType::Straight, &Layout::PlaceStraight},
+    {PieceType::Ramp, &Layout::PlaceRamp},
+    {PieceType::Jump, &Layout::PlaceJump},
+    {PieceType::Loop, &Layout::PlaceLoop},
+    {PieceType::SpeedSection, &Layout::PlaceSpeedSection},
+    {PieceType::VerticalRamp, &Layout::PlaceVerticalRamp},
+    {PieceType::FailZone, &Layout::PlaceFailZone},
+    {PieceType::Parking, &Layout::PlaceParking},
+    {PieceType::Finish, &Layout::PlaceFinish},
+    {PieceType::SurpriseBox, &Layout::PlaceSurpriseBox},
+    {PieceType::Props, &Layout::PlaceProps},
+    {PieceType::Obstacle, &Layout::PlaceObstacle},
+    {PieceType::SavePoint, &Layout::PlaceSavePoint},
+    {PieceType::Traffic, &Layout::PlaceTraffic},
+    {PieceType::Pedestrians, &Layout::PlacePedestrians},
+    {PieceType::Helicopter, &Layout::PlaceHelicopter},
+};
+
+bool Layout::Place(const PieceSpec& p, std::string& error) {
+  const std::string where = c_.file + ": piece " + std::to_string(p.index) + " (" + PieceTypeName(p.type) + ")";
+  for (const PieceBuilder& b : kBuilders) {
+    if (b.type != p.type) continue;
+    std::string problem;
+    if ((this->*b.build)(p, problem)) return true;
+    error = where + problem;
+    return false;
+  }
+  error = where + ": unknown piece";
+  return false;
+}
 
 }  // namespace
 
