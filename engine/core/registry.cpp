@@ -21,6 +21,7 @@ const char* FieldKindName(FieldKind k) {
     case FieldKind::Asset: return "asset";
     case FieldKind::Event: return "event";
     case FieldKind::List: return "list";
+    case FieldKind::Function: return "function";
   }
   return "?";
 }
@@ -33,6 +34,8 @@ const char* ArgKindName(ArgKind k) {
     case ArgKind::Bool: return "bool";
     case ArgKind::String: return "string";
     case ArgKind::Object: return "object";
+    case ArgKind::Component: return "component";
+    case ArgKind::Function: return "function";
   }
   return "?";
 }

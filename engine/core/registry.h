@@ -47,7 +47,8 @@ class Component;
 class Object;
 struct ComponentType;
 
-enum class FieldKind { Int, Float, Bool, String, Enum, Vec2, Vec3, Quat, Color, ObjectRef, ComponentRef, Asset, Event, List };
+// Function: a callback handed to an operation (no field holds one).
+enum class FieldKind { Int, Float, Bool, String, Enum, Vec2, Vec3, Quat, Color, ObjectRef, ComponentRef, Asset, Event, List, Function };
 const char* FieldKindName(FieldKind k);
 
 struct EnumInfo {
@@ -70,7 +71,9 @@ struct FieldInfo {
   std::function<bool(Component&, const Value&, std::string& error)> set;
 };
 
-enum class ArgKind { None, Int, Float, Bool, String, Object };
+// Function: a callback (std::function<void(...)>) that the operation keeps or calls; Component: a
+// component reference or null.
+enum class ArgKind { None, Int, Float, Bool, String, Object, Component, Function };
 const char* ArgKindName(ArgKind k);
 
 using NoArgMethod = void (Component::*)();
@@ -140,6 +143,12 @@ template <class T> struct IsArray : std::false_type {};
 template <class T, std::size_t N> struct IsArray<std::array<T, N>> : std::true_type {
   using type = T;
   static constexpr std::size_t size = N;
+};
+
+// A callback argument: std::function<void(As...)>.
+template <class T> struct IsCallback : std::false_type {};
+template <class... As> struct IsCallback<std::function<void(As...)>> : std::true_type {
+  static constexpr std::size_t arity = sizeof...(As);
 };
 
 template <class M>
@@ -297,7 +306,20 @@ template <class A> constexpr ArgKind ArgKindOf() {
   else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
   else if constexpr (std::is_same_v<D, std::string>) return ArgKind::String;
   else if constexpr (std::is_same_v<D, Object*>) return ArgKind::Object;
-  else static_assert(sizeof(D) == 0, "operation argument must be int, float, bool, string or Object*");
+  else if constexpr (std::is_same_v<D, Component*>) return ArgKind::Component;
+  else if constexpr (IsCallback<D>::value) return ArgKind::Function;
+  else static_assert(sizeof(D) == 0, "operation argument must be int, float, bool, string, Object*, Component* or a callback");
+}
+
+// The C++ callback an operation receives for a Callback value: each call hands its arguments over
+// as Values, in order.
+template <class... As>
+std::function<void(As...)> CallbackFrom(Callback cb) {
+  return [cb = std::move(cb)](As... a) { cb(ValueList{ToValue(std::remove_cvref_t<As>(a))...}); };
+}
+template <class... As>
+void AssignCallback(const Callback& cb, std::function<void(As...)>& out) {
+  out = CallbackFrom<As...>(cb);
 }
 
 template <class A>
@@ -307,6 +329,16 @@ bool ArgFrom(const Value& v, std::remove_cvref_t<A>& out, std::string& err) {
     out = ObjectFrom(v);
     // A null reference (a script's nil) is no object, not a wrong kind.
     if (!out && !v.IsNull() && !v.Is<Ref<Object>>()) { err = "expected an object"; return false; }
+    return true;
+  } else if constexpr (std::is_same_v<D, Component*>) {
+    out = ComponentFrom(v);
+    if (!out && !v.IsNull() && !v.Is<Ref<Component>>()) { err = "expected a component"; return false; }
+    return true;
+  } else if constexpr (IsCallback<D>::value) {
+    // Nothing (nil) is no callback: the operation sees an empty function.
+    if (v.IsNull()) { out = nullptr; return true; }
+    if (!v.Is<Callback>()) { err = std::string("expected a function, got ") + v.KindName(); return false; }
+    AssignCallback(v.As<Callback>(), out);
     return true;
   } else if constexpr (std::is_integral_v<D> && !std::is_same_v<D, bool>) {
     double d;

@@ -362,6 +362,9 @@ struct SceneBuild::Impl {
         out = Value(Ref<Component>(c));
         return true;
       }
+      case FieldKind::Function:
+        err = "a function cannot be written in a scene file";
+        return false;
       case FieldKind::Event: {
         if (!j.is_array()) { err = "expected a list of calls"; return false; }
         ValueList calls;

@@ -28,6 +28,7 @@ const char* Value::KindName() const {
     case 10: return "a component reference";
     case 11: return "an asset path";
     case 12: return "a list";
+    case 13: return "a function";
   }
   return "?";
 }
@@ -52,7 +53,7 @@ std::string Value::Describe() const {
           os << '[';
           for (std::size_t i = 0; i < x.size(); ++i) os << (i ? ", " : "") << x[i].Describe();
           os << ']';
-        }
+        } else if constexpr (std::is_same_v<T, Callback>) os << "function";
       },
       v);
   return os.str();

@@ -2,6 +2,8 @@
 // scheduled calls by name all go through it.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -24,9 +26,19 @@ struct AssetRef {
 struct Value;
 using ValueList = std::vector<Value>;
 
+// A function handed to an operation that takes a callback (a script's function). Copies share the
+// one function; calling an empty one does nothing.
+struct Callback {
+  std::shared_ptr<const std::function<void(const ValueList& args)>> fn;
+  void operator()(const ValueList& args) const {
+    if (fn && *fn) (*fn)(args);
+  }
+  bool operator==(const Callback& o) const { return fn == o.fn; }
+};
+
 struct Value {
   using Storage = std::variant<std::monostate, long long, double, bool, std::string, Vec2, Vec3, Quat, Color,
-                               Ref<Object>, Ref<Component>, AssetRef, ValueList>;
+                               Ref<Object>, Ref<Component>, AssetRef, ValueList, Callback>;
   Storage v;
 
   Value() = default;
@@ -45,6 +57,7 @@ struct Value {
   Value(Ref<Component> x) : v(std::move(x)) {}
   Value(AssetRef x) : v(std::move(x)) {}
   Value(ValueList x) : v(std::move(x)) {}
+  Value(Callback x) : v(std::move(x)) {}
 
   bool IsNull() const { return std::holds_alternative<std::monostate>(v); }
   template <class T>

@@ -382,18 +382,9 @@ int CallOp(lua_State* L) {
   };
   if (op->args.size() > 1) {
     // Several arguments travel as one list.
-    int given = lua_gettop(L) - 1;
-    if (given != int(op->args.size()))
-      S(L).Broken(L, t->name + "." + op->name + " takes " + std::to_string(op->args.size()) + " arguments, got " +
-                         std::to_string(given));
     ValueList list;
-    for (std::size_t i = 0; i < op->args.size(); ++i) {
-      Value v;
-      specFor(i, spec);
-      if (!ReadValue(L, int(i) + 2, spec, S(L).GetEngine(), v, err))
-        S(L).Broken(L, t->name + "." + op->name + " argument " + std::to_string(i + 1) + ": " + err);
-      list.push_back(std::move(v));
-    }
+    if (!ReadArgs(L, 2, op->args, op->argEnums, S(L).GetEngine(), list, err))
+      S(L).Broken(L, t->name + "." + op->name + " " + err);
     arg = Value(std::move(list));
   } else if (!op->args.empty() && specFor(0, spec)) {
     if (lua_gettop(L) < 2)
@@ -411,6 +402,8 @@ int CallOp(lua_State* L) {
   }
   if (!thrown.empty()) S(L).Fail(L, t->name + "." + op->name + " threw an exception: " + thrown);
   if (!ok) S(L).Broken(L, t->name + "." + op->name + ": " + err);
+  // A callback the operation ran at once may have failed.
+  S(L).RaiseCallbackError(L);
   if (!op->hasResult) return 0;
   PushValue(L, result);
   return 1;

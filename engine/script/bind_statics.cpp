@@ -34,9 +34,38 @@ std::string FullName(lua_State* L) {
   return prefix.empty() ? key : prefix + "." + key;
 }
 
+// Static.Class.op(args...): the accessor's name is the closure's upvalue.
+int CallStaticOp(lua_State* L) {
+  ScriptSession& s = ScriptSession::From(L);
+  std::string name = lua_tostring(L, lua_upvalueindex(1));
+  const StaticAccessor* a = ScriptStatics::Global().Find(name);
+  ValueList args;
+  Value result;
+  std::string err;
+  if (!ReadArgs(L, 1, a->args, a->argEnums, s.GetEngine(), args, err)) s.Broken(L, name + " " + err);
+  bool ok = false;
+  std::string thrown;
+  try {
+    ok = a->call(args, result, err);
+  } catch (const std::exception& e) {
+    thrown = e.what();
+  }
+  if (!thrown.empty()) s.Fail(L, name + " threw an exception: " + thrown);
+  if (!ok) s.Broken(L, name + ": " + err);
+  s.RaiseCallbackError(L);
+  if (!a->hasResult) return 0;
+  PushValue(L, result);
+  return 1;
+}
+
 int GroupIndex(lua_State* L) {
   std::string name = FullName(L);
   const ScriptStatics& statics = ScriptStatics::Global();
+  if (const StaticAccessor* a = statics.Find(name); a && a->call) {
+    lua_pushstring(L, name.c_str());
+    lua_pushcclosure(L, CallStaticOp, 1);
+    return 1;
+  }
   if (const StaticAccessor* a = statics.Find(name)) {
     Value v;
     std::string thrown;
@@ -61,6 +90,7 @@ int GroupNewIndex(lua_State* L) {
   std::string name = FullName(L);
   const StaticAccessor* a = ScriptStatics::Global().Find(name);
   if (!a) s.Broken(L, "unknown static state \"" + name + "\" (StaticNames() lists them)");
+  if (a->call) s.Broken(L, name + " is a static operation: call it, Static." + name + "(...)");
   if (!a->set) s.Broken(L, "static state " + name + " is read-only");
   ValueSpec spec;
   spec.kind = a->kind;

@@ -82,6 +82,11 @@ ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
   lua_setfield(L_, -2, "exit");
   lua_pop(L_, 1);
 
+  hub_ = std::make_shared<CallbackHub>(CallbackHub{this, L_});
+  // Every scene switch of every engine of the run ends the scene callbacks were handed over in.
+  Hold([this](Engine& e) { scene_listener_ = e.AddSceneLoadedListener([this](int) { ++epoch_; }); },
+       [this](Engine& e) { e.RemoveSceneLoadedListener(scene_listener_); });
+
   lua_pushglobaltable(L_);
   lua_createtable(L_, 0, 1);
   lua_pushcfunction(L_, UnknownGlobal);
@@ -93,6 +98,8 @@ ScriptSession::ScriptSession(Engine& engine, const ScriptRunOptions& options)
 ScriptSession::~ScriptSession() {
   for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)(*engine_);
   if (fixtures_) fixtures_->Stop();
+  // Callbacks the game still holds (a static event's listeners) find the run ended from now on.
+  hub_.reset();
   lua_close(L_);
 }
 
@@ -147,6 +154,7 @@ void ScriptSession::PaceForRequests() {
 }
 
 void ScriptSession::AdvanceFrames(lua_State* L, long long n) {
+  RefuseInsideCallback(L, "run frames");
   for (long long i = 0; i < n; ++i) {
     CheckTimeLimit(L);
     PaceForRequests();
@@ -161,7 +169,69 @@ void ScriptSession::AdvanceFrames(lua_State* L, long long n) {
       Fail(L, "the game threw an exception in frame " + std::to_string(engine_->GetTime().frameCount) + ": " + error);
     ++frames_;
     seconds_run_ += options_.frameSeconds;
+    RaiseCallbackError(L);
   }
+}
+
+Callback ScriptSession::MakeCallback(lua_State* L, int idx) {
+  // Where the function was handed over, for the log line of a dropped call.
+  Location w = Where(L);
+  std::string from = w.file.empty() ? std::string("the script") : w.file + ":" + std::to_string(w.line);
+  lua_pushvalue(L, idx);
+  // The registry keeps the function alive while the game holds the callback.
+  struct Held {
+    Held(std::weak_ptr<CallbackHub> h, int r) : hub(std::move(h)), ref(r) {}
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() {
+      if (auto h = hub.lock()) luaL_unref(h->L, LUA_REGISTRYINDEX, ref);
+    }
+    std::weak_ptr<CallbackHub> hub;
+    int ref;
+  };
+  auto held = std::make_shared<Held>(hub_, luaL_ref(L, LUA_REGISTRYINDEX));
+  Callback cb;
+  cb.fn = std::make_shared<const std::function<void(const ValueList&)>>(
+      [held, epoch = epoch_, from](const ValueList& args) {
+        if (auto h = held->hub.lock()) h->session->CallBack(held->ref, epoch, from, args);
+      });
+  return cb;
+}
+
+void ScriptSession::CallBack(int ref, std::uint64_t epoch, const std::string& from, const ValueList& args) {
+  if (first_code_ != kScriptPassed) return;  // the script has failed: none of it runs any more
+  if (epoch != epoch_) {
+    engine_->Log().Info("script: the function from " + from +
+                        " was called after the scene it was handed over in had ended; dropped");
+    return;
+  }
+  lua_State* L = L_;
+  int top = lua_gettop(L);
+  lua_pushcfunction(L, MessageHandler);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  for (const Value& a : args) PushValue(L, a);
+  ++in_callback_;
+  int st = lua_pcall(L, int(args.size()), 0, top + 1);
+  --in_callback_;
+  if (st != LUA_OK && !callback_error_) {
+    callback_error_ = true;
+    const char* m = lua_tostring(L, -1);
+    callback_message_ = m ? m : "a callback failed";
+  }
+  lua_settop(L, top);
+}
+
+void ScriptSession::RaiseCallbackError(lua_State* L) {
+  if (!callback_error_ || in_callback_ > 0) return;
+  callback_error_ = false;
+  // Already recorded as the run's outcome (check failure or broken script) where it happened.
+  lua_pushlstring(L, callback_message_.data(), callback_message_.size());
+  lua_error(L);
+}
+
+void ScriptSession::RefuseInsideCallback(lua_State* L, const char* what) {
+  if (in_callback_ > 0)
+    Broken(L, std::string("a callback cannot ") + what + ": the game called it in the middle of its own work");
 }
 
 void ScriptSession::Hold(std::function<void(Engine&)> apply, std::function<void(Engine&)> undo) {
@@ -171,7 +241,10 @@ void ScriptSession::Hold(std::function<void(Engine&)> apply, std::function<void(
 }
 
 bool ScriptSession::Relaunch(lua_State* L, bool fresh) {
+  RefuseInsideCallback(L, "launch the game");
   if (!options_.relaunch) Broken(L, "Launch is not available in this run (no launcher was given)");
+  // Callbacks of the old game (called while it is torn down, or held by static state) are dropped.
+  ++epoch_;
   auto prepare = [this](Engine& e) {
     for (auto& a : apply_) a(e);
   };
@@ -193,6 +266,7 @@ bool ScriptSession::Relaunch(lua_State* L, bool fresh) {
     engine_ = next;
   }
   if (!error.empty()) Fail(L, "the game threw an exception while launching: " + error);
+  RaiseCallbackError(L);
   return next != nullptr;
 }
 

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/value.h"
 #include "engine/script/script_run.h"
 
 struct lua_State;
@@ -57,6 +59,15 @@ class ScriptSession {
   void CountCheck() { ++checks_; }
 
   FixtureServer& Fixtures();
+  // The script function at `idx` as a callback the game may keep and call: during a frame, at once
+  // inside the operation it was handed to, or never. It belongs to the scene that was current when
+  // it was handed over: called after a scene switch or a Launch() it is dropped with a log line, and
+  // once the run has ended (or failed) it is never called. An error in it stops the script as any
+  // error does, as soon as the game's call that ran it has returned (RaiseCallbackError).
+  Callback MakeCallback(lua_State* L, int idx);
+  // Raises the failure a callback met, if one is waiting. Called after game code has run.
+  void RaiseCallbackError(lua_State* L);
+
   // Device facts and other overrides a binding holds for the whole run: `apply` puts them on an
   // engine (now, and on every engine a Launch() makes, before its first scene), `undo` takes them
   // off the last engine when the script ends, so the app gets it back as it was.
@@ -72,6 +83,10 @@ class ScriptSession {
   [[noreturn]] void Raise(lua_State* L, int code, const std::string& message);
   static int MessageHandler(lua_State* L);
   void Report(const ScriptResult& r) const;
+  // Runs the function held under registry `ref` with `args` (see MakeCallback).
+  void CallBack(int ref, std::uint64_t epoch, const std::string& from, const ValueList& args);
+  // Frames and launches cannot run from inside a callback: the game is in the middle of its call.
+  void RefuseInsideCallback(lua_State* L, const char* what);
 
   Engine* engine_;
   std::unique_ptr<Engine> stand_in_;  // after a launch that failed
@@ -91,6 +106,17 @@ class ScriptSession {
   std::unique_ptr<FixtureServer> fixtures_;
   std::vector<std::function<void(Engine&)>> apply_;
   std::vector<std::function<void(Engine&)>> undo_;
+  // Callbacks reach the session through this while it lives; they find it gone once it has ended.
+  struct CallbackHub {
+    ScriptSession* session;
+    lua_State* L;
+  };
+  std::shared_ptr<CallbackHub> hub_;
+  std::uint64_t epoch_ = 0;  // scene switches and launches so far: a callback's scene is its epoch
+  std::uint64_t scene_listener_ = 0;
+  int in_callback_ = 0;             // depth of script callbacks running inside game calls
+  bool callback_error_ = false;     // a callback failed; raised once the game's call returns
+  std::string callback_message_;
 };
 
 // The vocabulary, one group per file (bind_*.cpp). Each adds its globals to the session's state.

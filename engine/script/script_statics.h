@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <utility>
@@ -36,6 +37,12 @@ struct StaticAccessor {
   std::function<void()> reset;
   std::type_index enumType = typeid(void);  // an enum-valued int: scripts see its names
   FieldKind kind = FieldKind::Int;          // how scripts convert values they assign
+  // A static operation (Static.AdManager.CloseAllactivepopups()) in place of state: its arguments
+  // in order, and the call, which takes them as one list. Null for state.
+  std::vector<ArgKind> args;
+  std::vector<std::type_index> argEnums;
+  bool hasResult = false;
+  std::function<bool(const ValueList& args, Value& result, std::string& error)> call;
 };
 
 class ScriptStatics {
@@ -63,6 +70,21 @@ class ScriptStatics {
     return a;
   }
 
+  // A static function of the game, called by scripts with its arguments (a callback argument takes
+  // a script function).
+  template <class R, class... As>
+  static StaticAccessor Operation(const std::string& name, R (*fn)(As...)) {
+    StaticAccessor a;
+    a.name = name;
+    a.args = {detail::ArgKindOf<As>()...};
+    a.argEnums = {detail::ArgEnumOf<As>()...};
+    a.hasResult = !std::is_void_v<R>;
+    a.call = [fn](const ValueList& l, Value& result, std::string& err) {
+      return CallWith<R, As...>(fn, l, result, err, std::index_sequence_for<As...>{});
+    };
+    return a;
+  }
+
   // An accessor for state the game reads and writes through functions of the engine, such as a
   // static property on the preference store: `get(Engine&) -> V`, `set(Engine&, V)`. It has no
   // start value of its own (what it reads survives launches as the store does).
@@ -84,6 +106,28 @@ class ScriptStatics {
   }
 
  private:
+  template <class R, class... As, std::size_t... I>
+  static bool CallWith(R (*fn)(As...), const ValueList& l, Value& result, std::string& err, std::index_sequence<I...>) {
+    if (l.size() != sizeof...(As)) {
+      err = "expected " + std::to_string(sizeof...(As)) + " arguments";
+      return false;
+    }
+    std::tuple<std::remove_cvref_t<As>...> vals{};
+    bool ok = true;
+    (
+        [&] {
+          if (ok && !detail::ArgFrom<As>(l[I], std::get<I>(vals), err)) {
+            err = "argument " + std::to_string(I + 1) + ": " + err;
+            ok = false;
+          }
+        }(),
+        ...);
+    if (!ok) return false;
+    if constexpr (std::is_void_v<R>) fn(std::get<I>(vals)...);
+    else result = detail::ToValue(fn(std::get<I>(vals)...));
+    return true;
+  }
+
   std::map<std::string, StaticAccessor> by_name_;
   std::vector<std::string> order_;
 };
@@ -102,3 +146,7 @@ struct ScriptStaticRegistrar {
 #define KR_SCRIPT_STATIC_PROPERTY(NAME, GET, SET)                                          \
   static const ::kr::ScriptStaticRegistrar KR_CAT(kr_script_static_, __LINE__)(          \
       ::kr::ScriptStatics::Property(NAME, GET, SET))
+// A static operation: KR_SCRIPT_STATIC_OP("AdManager.CloseAllactivepopups", AdManager::CloseAllactivepopups).
+#define KR_SCRIPT_STATIC_OP(NAME, FN)                                                     \
+  static const ::kr::ScriptStaticRegistrar KR_CAT(kr_script_static_, __LINE__)(          \
+      ::kr::ScriptStatics::Operation(NAME, &(FN)))

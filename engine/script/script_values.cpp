@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -9,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/script/script_session.h"
 
 namespace kr {
 
@@ -30,8 +32,40 @@ bool SpecOf(ArgKind a, ValueSpec& out) {
     case ArgKind::Bool: out.kind = FieldKind::Bool; return true;
     case ArgKind::String: out.kind = FieldKind::String; return true;
     case ArgKind::Object: out.kind = FieldKind::ObjectRef; return true;
+    case ArgKind::Component: out.kind = FieldKind::ComponentRef; return true;
+    case ArgKind::Function: out.kind = FieldKind::Function; return true;
   }
   return false;
+}
+
+bool ReadArgs(lua_State* L, int first, const std::vector<ArgKind>& kinds, const std::vector<std::type_index>& enums,
+              Engine& engine, ValueList& out, std::string& err) {
+  const int given = std::max(0, lua_gettop(L) - first + 1);
+  // Object and component arguments at the end may be left off: they read as nil.
+  int needed = int(kinds.size());
+  while (needed > given && (kinds[needed - 1] == ArgKind::Object || kinds[needed - 1] == ArgKind::Component)) --needed;
+  if (given < needed || given > int(kinds.size())) {
+    err = "takes " + std::to_string(kinds.size()) + (needed < int(kinds.size()) ? " (at least " + std::to_string(needed) + ")" : "") +
+          " arguments, got " + std::to_string(given);
+    return false;
+  }
+  out.clear();
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    Value v;
+    ValueSpec spec;
+    if (int(i) < given && SpecOf(kinds[i], spec)) {
+      if (i < enums.size() && enums[i] != typeid(void)) {
+        spec.kind = FieldKind::Enum;
+        spec.enumType = enums[i];
+      }
+      if (!ReadValue(L, first + int(i), spec, engine, v, err)) {
+        err = "argument " + std::to_string(i + 1) + ": " + err;
+        return false;
+      }
+    }
+    out.push_back(std::move(v));
+  }
+  return true;
 }
 
 std::string DescribeComponent(const Component& c) {
@@ -300,6 +334,41 @@ bool ReadColor(lua_State* L, int idx, Color& out) {
 
 // --- Value <-> Lua ---
 
+namespace {
+
+constexpr const char* kCallbackMeta = "kr.Callback";
+
+// A game callback called from Lua: its arguments are plain values (nil, booleans, numbers, strings).
+int CallCallback(lua_State* L) {
+  auto* cb = static_cast<Callback*>(lua_touserdata(L, lua_upvalueindex(1)));
+  ValueList args;
+  for (int i = 1; i <= lua_gettop(L); ++i) {
+    Value v;
+    std::string err;
+    if (!ReadPlainValue(L, i, v, err)) return luaL_error(L, "argument %d: %s", i, err.c_str());
+    args.push_back(std::move(v));
+  }
+  (*cb)(args);
+  return 0;
+}
+
+int DropCallback(lua_State* L) {
+  static_cast<Callback*>(lua_touserdata(L, 1))->~Callback();
+  return 0;
+}
+
+void PushCallback(lua_State* L, const Callback& cb) {
+  new (lua_newuserdatauv(L, sizeof(Callback), 0)) Callback(cb);
+  if (luaL_newmetatable(L, kCallbackMeta)) {
+    lua_pushcfunction(L, DropCallback);
+    lua_setfield(L, -2, "__gc");
+  }
+  lua_setmetatable(L, -2);
+  lua_pushcclosure(L, CallCallback, 1);
+}
+
+}  // namespace
+
 void PushValue(lua_State* L, const Value& v, std::type_index enumType) {
   const EnumInfo* en = enumType == std::type_index(typeid(void)) ? nullptr : TypeRegistry::Global().Enum(enumType);
   std::visit(
@@ -326,7 +395,7 @@ void PushValue(lua_State* L, const Value& v, std::type_index enumType) {
             PushValue(L, x[i], enumType);
             lua_seti(L, -2, lua_Integer(i + 1));
           }
-        }
+        } else if constexpr (std::is_same_v<T, Callback>) PushCallback(L, x);
       },
       v.v);
 }
@@ -525,6 +594,15 @@ bool ReadValue(lua_State* L, int idx, const ValueSpec& spec, Engine& engine, Val
     case FieldKind::Event:
       err = "event lists are wired by scene files, not by scripts";
       return false;
+    case FieldKind::Function: {
+      if (lua_isnil(L, idx)) {
+        out = Value();
+        return true;
+      }
+      if (lua_type(L, idx) != LUA_TFUNCTION) return Expected(L, idx, "a function or nil", err);
+      out = Value(ScriptSession::From(L).MakeCallback(L, idx));
+      return true;
+    }
   }
   err = "unsupported kind";
   return false;

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
@@ -31,6 +32,11 @@ struct ValueSpec {
 ValueSpec SpecOf(const FieldInfo& f);
 // An operation argument; false for ArgKind::None.
 bool SpecOf(ArgKind a, ValueSpec& out);
+// The arguments of an operation of `kinds` (enum-valued ones named by `enums`) from the Lua stack,
+// from index `first` to the top, into `out` in order. Object and component arguments left off at
+// the end read as nil. False with `err` ("argument 2: expected ...") when they do not fit.
+bool ReadArgs(lua_State* L, int first, const std::vector<ArgKind>& kinds, const std::vector<std::type_index>& enums,
+              Engine& engine, ValueList& out, std::string& err);
 
 struct ObjectHandle {
   Ref<Object> ref;

@@ -548,6 +548,7 @@ KR_REGISTER_COMPONENT(AdManager) {
   t.Op("CheckAndDisplayPopUp", &AdManager::CheckAndDisplayPopUp);
   t.Op("CheckAndDisplayRatePopUp", &AdManager::CheckAndDisplayRatePopUp);
   t.Op("RatePopupCheckDone", &AdManager::RatePopupCheckDone);
+  t.Op("ShowRatePopWithCallback", &AdManager::ShowRatePopWithCallback);
   t.Op("ShowRatePopUp", &AdManager::ShowRatePopUp);
   t.Op("ShowSharePopUp", &AdManager::ShowSharePopUp);
   t.Op("ShowSocialBtns", &AdManager::ShowSocialBtns);
@@ -560,5 +561,8 @@ KR_REGISTER_COMPONENT(AdManager) {
 
 // Scripts reach the live instance as Static.AdManager.instance; a relaunch clears it.
 KR_SCRIPT_STATIC("AdManager.instance", AdManager::instance);
+// The pop-up registry, as Static.AdManager.CloseAllactivepopups().
+KR_SCRIPT_STATIC_OP("AdManager.CloseAllactivepopups", AdManager::CloseAllactivepopups);
+KR_SCRIPT_STATIC_OP("AdManager.Checkanyactivepopupmethod", AdManager::Checkanyactivepopupmethod);
 
 }  // namespace kickramp

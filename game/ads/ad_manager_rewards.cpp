@@ -183,6 +183,8 @@ void AdManager::RegisterRewardOps(kr::TypeBuilder<AdManager>& t) {
   t.Field("WelcomeGiftReward", &AdManager::WelcomeGiftReward);
   t.Field("Privacypolicyurl", &AdManager::Privacypolicyurl);
   t.Field("Termofserviceurl", &AdManager::Termofserviceurl);
+  t.Op("ShowRewardVideo", &AdManager::ShowRewardVideo);
+  t.Op("ShowRewardVideoWithCallback", &AdManager::ShowRewardVideoWithCallback);
   t.Op("VideoWatchedSuccessfully", &AdManager::VideoWatchedSuccessfully);
   t.Op("FacebookShare", &AdManager::FacebookShare);
   t.Op("ShareIT", &AdManager::ShareIT);

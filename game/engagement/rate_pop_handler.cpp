@@ -106,4 +106,12 @@ void RatePopHandler::Close() {
 // Scripts reach the live instance as Static.RatePopHandler.instance; a relaunch clears it.
 KR_SCRIPT_STATIC("RatePopHandler.instance", RatePopHandler::instance);
 
+namespace {
+// Scripts subscribe to the static event as components do, and unsubscribe with the token.
+int AddRateSuccessListener(std::function<void()> listener) { return RatePopHandler::RateSuccessCallBack.Add(std::move(listener)); }
+void RemoveRateSuccessListener(int token) { RatePopHandler::RateSuccessCallBack.Remove(token); }
+}  // namespace
+KR_SCRIPT_STATIC_OP("RatePopHandler.RateSuccessCallBack.Add", AddRateSuccessListener);
+KR_SCRIPT_STATIC_OP("RatePopHandler.RateSuccessCallBack.Remove", RemoveRateSuccessListener);
+
 }  // namespace kickramp

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/ads/ads_service.h"
 #include "engine/core/clock.h"
@@ -39,11 +40,29 @@ class ScriptProbe : public Component {
   Ref<Object> other;
   std::vector<int> steps;
   int frames = 0;
-  void OnFrame() override { ++frames; }
+  void OnFrame() override {
+    ++frames;
+    if (kept && keptFrames > 0 && --keptFrames == 0) kept(true, count);
+  }
   void Bump() { ++count; }
   void Add(int n) { count += n; }
   int Twice(int n) { return 2 * n; }
   std::string Greeting() { return "hello " + label; }
+  // Callbacks: one kept and called `frames` frames later with (true, count), one called at once.
+  std::function<void(bool, int)> kept;
+  int keptFrames = 0;
+  void Keep(std::function<void(bool, int)> cb, int frames) {
+    kept = std::move(cb);
+    keptFrames = frames;
+  }
+  void CallNow(std::function<void(std::string)> cb) {
+    if (cb) cb(label);
+  }
+  // A trailing object argument a script may leave off.
+  void Point(std::function<void()> cb, Object* at) {
+    other = at;
+    if (cb) cb();
+  }
 };
 
 KR_REGISTER_COMPONENT(ScriptProbe) {
@@ -60,6 +79,9 @@ KR_REGISTER_COMPONENT(ScriptProbe) {
   t.Op("Add", &ScriptProbe::Add);
   t.Op("Twice", &ScriptProbe::Twice);
   t.Op("Greeting", &ScriptProbe::Greeting);
+  t.Op("Keep", &ScriptProbe::Keep);
+  t.Op("CallNow", &ScriptProbe::CallNow);
+  t.Op("Point", &ScriptProbe::Point);
 }
 
 // Game-side statics as the game registers them.
@@ -69,6 +91,16 @@ std::string gSceneToLoad = "Menu";
 KR_SCRIPT_STATIC("TestStatics.mPhase", gPhase);
 KR_SCRIPT_STATIC("TestStatics.level", gLevel);
 KR_SCRIPT_STATIC("Loader.sceneToLoad", gSceneToLoad);
+// A callback held by static state outlives scenes, launches and the run itself.
+std::function<void(int)> gHeld;
+void HoldCallback(std::function<void(int)> cb) { gHeld = std::move(cb); }
+bool FireHeld(int n) {
+  if (!gHeld) return false;
+  gHeld(n);
+  return true;
+}
+KR_SCRIPT_STATIC_OP("TestStatics.Hold", HoldCallback);
+KR_SCRIPT_STATIC_OP("TestStatics.Fire", FireHeld);
 
 const char* kScene = R"({
   "objects": [
@@ -159,7 +191,22 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"DataPathOutside", "ReadDataFile('../content/scenes/main.json')", 2, 1, "outside the data folder"},
         ExitCase{"OsExitIsRefused", "os.exit(0)", 2, 1, "os.exit ends no script"},
         ExitCase{"ScreenshotWithoutRendering", "Screenshot('/tmp/never.png')", 2, 1, "this run does not render"},
-        ExitCase{"CheckLogShowsTail", "Log('hello')\nCheckLog('goodbye')", 1, 2, "script: hello"}),
+        ExitCase{"CheckLogShowsTail", "Log('hello')\nCheckLog('goodbye')", 1, 2, "script: hello"},
+        ExitCase{"CallbackErrorInAFrameIsBroken",
+                 "local p = FindComponent('ScriptProbe')\np:Keep(function(ok, n)\n  local t = nil\n  return t.x\nend, 1)\n"
+                 "AdvanceFrames(3)\nCheck(false, 'never reached')",
+                 2, 4, "stack traceback"},
+        ExitCase{"CallbackCheckFailsTheRun",
+                 "FindComponent('ScriptProbe'):CallNow(function(label)\n  CheckEq(label, 'menu')\nend)\nCheck(false)", 1, 2,
+                 "expected \"menu\", got \"panel\""},
+        ExitCase{"CallbackCannotRunFrames",
+                 "local p = FindComponent('ScriptProbe')\np:Keep(function() Advance(1) end, 1)\nAdvanceFrames(1)", 2, 2,
+                 "a callback cannot run frames"},
+        ExitCase{"CallbackMustBeAFunction", "FindComponent('ScriptProbe'):CallNow(3)", 2, 1,
+                 "ScriptProbe.CallNow: expected a function or nil, got an integer"},
+        ExitCase{"StaticOperationArguments", "Static.TestStatics.Fire('x')", 2, 1,
+                 "TestStatics.Fire argument 1: expected"},
+        ExitCase{"StaticOperationIsNotState", "Static.TestStatics.Fire = 1", 2, 1, "is a static operation"}),
     [](const ::testing::TestParamInfo<ExitCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ScriptTest, MissingScriptFileIsBroken) {
@@ -252,6 +299,39 @@ TEST_F(ScriptTest, CallsRegisteredOperations) {
   )");
   ASSERT_EQ(r.exitCode, 0) << r.message;
   EXPECT_EQ(w.E().FindByName("Panel")->GetComponent<ScriptProbe>()->count, 13);
+}
+
+TEST_F(ScriptTest, OperationsTakeScriptFunctionsAsCallbacks) {
+  gHeld = nullptr;
+  ScriptResult r = w.Run(R"(
+    local p = FindComponent('ScriptProbe')
+    local got = nil
+    p:Keep(function(ok, n) got = {ok, n} end, 2)
+    AdvanceFrames(1)
+    CheckNil(got, 'kept until the game calls it')
+    AdvanceFrames(1)
+    CheckEq(got, {true, 7}, 'called in the frame with its arguments')
+    local label = nil
+    p:CallNow(function(l) label = l end)
+    CheckEq(label, 'panel', 'called inside the operation')
+    p:CallNow(nil)
+    p:Point(function() label = 'pointed' end)
+    CheckNil(p.other, 'a trailing object left off reads as nil')
+    CheckEq(label, 'pointed')
+    local sum = 0
+    Static.TestStatics.Hold(function(n) sum = sum + n end)
+    CheckEq(Static.TestStatics.Fire(5), true)
+    CheckEq(sum, 5)
+    LoadScene('Other')
+    CheckEq(Static.TestStatics.Fire(5), true, 'the game still holds it')
+    CheckEq(sum, 5, 'but its scene has ended: not called')
+    CheckLog('was called after the scene it was handed over in had ended; dropped')
+    Static.TestStatics.Hold(function(n) sum = sum + n end)
+  )");
+  ASSERT_EQ(r.exitCode, 0) << r.message;
+  // The run has ended: the function the game still holds does nothing, now or when it goes.
+  EXPECT_TRUE(FireHeld(1));
+  gHeld = nullptr;
 }
 
 TEST_F(ScriptTest, FindsObjectsAndComponents) {
