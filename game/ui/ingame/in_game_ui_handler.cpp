@@ -21,6 +21,7 @@
 #include "game/state/static_variables.h"
 #include "game/ui/effects/button_click_animation.h"
 #include "game/ui/effects/pop_up_animation_handler.h"
+#include "game/ui/pages/page_set.h"
 #include "game/ui/ingame/air_time_readout.h"
 #include "game/ui/ingame/control_icon.h"
 #include "game/ui/ingame/result_rewards.h"
@@ -34,9 +35,6 @@ namespace kickramp {
 namespace {
 constexpr float kPulseScale = 1.1f;
 constexpr double kPulseSeconds = 0.25;
-constexpr double kPlayDelaySeconds = 0.5;
-constexpr double kSceneDelaySeconds = 1.0;   // rate and share pages before the next scene
-constexpr double kSocialDelaySeconds = 1.0;
 constexpr double kResultsBeatSeconds = 0.5;  // the page shows zeros this long before counting
 constexpr double kOpenDoorDelaySeconds = 0.5;
 constexpr double kGetInSeconds = 5.0;        // the driver's get-in animation, door open and shut
@@ -44,10 +42,6 @@ constexpr float kCourseEndResultsDelay = 1.5f;  // the bay held or a fail zone, 
 constexpr float kDoorOpenDegrees = 45;
 constexpr int kPlayerIndexShare = 1;         // the vehicle the share reward owns
 constexpr const char* kLoadingScene = "LoadingScene";
-
-void Show(const kr::Ref<kr::Object>& o, bool on) {
-  if (kr::Object* p = o.Get()) p->SetActive(on);
-}
 
 void SetLabel(const kr::Ref<kr::Text>& t, int v) {
   if (kr::Text* text = t.Get()) text->SetText(std::to_string(v));
@@ -106,7 +100,21 @@ KR_REGISTER_COMPONENT(InGameUIHandler) {
   t.Field("i_AirtimeVal", &InGameUIHandler::i_AirtimeVal);
   t.Field("_damageVal", &InGameUIHandler::_damageVal);
   t.Op("OnButtonClick", &InGameUIHandler::OnButtonClick);
+  // The page routines: a call starts the routine on the handler, as the page rows do.
+  t.Op("ShowPausePage", &InGameUIHandler::ShowPausePage);
   t.Op("ClosePausePage", &InGameUIHandler::ClosePausePage);
+  t.Op("ShowShopPage", &InGameUIHandler::ShowShopPage);
+  t.Op("CloseShopPage", &InGameUIHandler::CloseShopPage);
+  t.Op("ShowFreeCashPage", &InGameUIHandler::ShowFreeCashPage);
+  t.Op("CloseFreeCashPage", &InGameUIHandler::CloseFreeCashPage);
+  t.Op("ShowVehicleSelectionPage", &InGameUIHandler::ShowVehicleSelectionPage);
+  t.Op("CloseVehicleSelectionPage", &InGameUIHandler::CloseVehicleSelectionPage);
+  t.Op("ShowRatePage", &InGameUIHandler::ShowRatePage);
+  t.Op("CloseRatePage", &InGameUIHandler::CloseRatePage);
+  t.Op("ShowSharePage", &InGameUIHandler::ShowSharePage);
+  t.Op("CloseSharePage", &InGameUIHandler::CloseSharePage);
+  t.Op("ShowLCPage", &InGameUIHandler::ShowLCPage);
+  t.Op("ShowLFPage", &InGameUIHandler::ShowLFPage);
   t.Op("StartLCPage", &InGameUIHandler::StartLCPage);
   t.Op("StartLFPage", &InGameUIHandler::StartLFPage);
   t.Op("StartRatePage", &InGameUIHandler::StartRatePage);
@@ -114,6 +122,12 @@ KR_REGISTER_COMPONENT(InGameUIHandler) {
   t.Op("OnCourseEnded", &InGameUIHandler::OnCourseEnded);
   t.Op("LoadNextScene", &InGameUIHandler::LoadNextScene);
   t.Op("OnNextClick", &InGameUIHandler::OnNextClick);
+  t.Op("LoadLoadingScene", &InGameUIHandler::LoadLoadingScene);
+  t.Op("ReloadScene", &InGameUIHandler::ReloadScene);
+  t.Op("SetTimeScale", &InGameUIHandler::SetTimeScale);
+  t.Op("SetShowLevelsPage", &InGameUIHandler::SetShowLevelsPage);
+  t.Op("OpenMoreGames", &InGameUIHandler::OpenMoreGames);
+  t.Op("ChangeCameraPoint", &InGameUIHandler::ChangeCameraPoint);
   t.Op("ShowInGameAfterLevelsShown", &InGameUIHandler::ShowInGameAfterLevelsShown);
   t.Op("GamePlay", &InGameUIHandler::GamePlay);
   t.Op("OnPlayClick", &InGameUIHandler::OnPlayClick);
@@ -196,119 +210,28 @@ void InGameUIHandler::GamePlay() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Button dispatch. A name not listed for the current state, and every state without rows (None
-// while a page changes), only click.
+// Button dispatch: the row of the page set's table for the state and the name. A name without a row
+// in the current state, and every state without rows (None while a page changes), only click.
 
 void InGameUIHandler::OnButtonClick(const std::string& _btnName) {
   if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnPlayEffect(eEffectSoundSource::Button);
   Log().Info("::" + _btnName);
-  auto is = [&](const char* n) { return _btnName == n; };
-  kr::Engine& e = GetEngine();
+  PageSet* set = Pages().Get();
+  if (!set) return;
+  const eGameState state = StaticVariables::mGameState;
+  const PageTransition* row = set->Press(*this, _btnName);
+  if (!row) return;
+  // The page the coin shop's "Back" returns to is the state a remembering row left.
+  for (const PageStep& step : row->steps)
+    if (step.kind == PageStep::Kind::Push) mPrevState = state;
+}
 
-  switch (StaticVariables::mGameState) {
-    case eGameState::VehicleSelection:
-      if (is("Play")) {
-        StaticVariables::mGameState = eGameState::None;
-        Invoke(&InGameUIHandler::OnPlayClick, kPlayDelaySeconds);
-      } else if (is("CoinShop")) {
-        mPrevState = eGameState::VehicleSelection;
-        StaticVariables::mGameState = eGameState::None;
-        StartRoutine(CloseVehicleSelectionPage(0.05f));
-        StartRoutine(ShowShopPage(0.03f));
-      } else if (is("FreeCash")) {
-        StaticVariables::mGameState = eGameState::None;
-        StartRoutine(CloseVehicleSelectionPage(0.05f));
-        StartRoutine(ShowFreeCashPage(0.03f));
-      } else if (is("Buy")) {
-        OnBuyClick();
-      } else if (is("MoreGames")) {
-        OpenMoreGames();
-      } else if (is("Menu")) {
-        LoadLoadingScene("F_Menu");
-      }
-      break;
+PageSet* InGameUIHandler::FindPages() { return GetObject().GetComponent<PageSet>(); }
 
-    case eGameState::Shop:
-      if (is("Back")) {
-        StaticVariables::mGameState = eGameState::None;
-        StartRoutine(CloseShopPage(0.1f));
-        if (mPrevState == eGameState::VehicleSelection) StartRoutine(ShowVehicleSelectionPage(0.1f));
-      } else if (is("MoreGames")) {
-        OpenMoreGames();
-      }
-      break;
-
-    case eGameState::GamePlay:
-      if (is("Pause")) {
-        StaticVariables::mGameState = eGameState::None;
-        StartRoutine(ShowPausePage(0));
-      } else if (is("Camera")) {
-        if (CameraSmoothFollow* cam = Camera()) cam->OnCameraButtonChnageCameraPoint();
-      } else if (is("Controls")) {
-        ChangeControls();
-      }
-      break;
-
-    case eGameState::Pause:
-      if (is("Resume")) {
-        ClosePausePage();
-      } else if (is("Menu")) {
-        e.SetTimeScale(1);
-        StaticVariables::isShowLevelsPage = false;
-        LoadLoadingScene("F_Upgrade");
-      } else if (is("Retry")) {
-        e.SetTimeScale(1);
-        ClosePausePage();
-        e.LoadScene(e.CurrentSceneName());
-      } else if (is("MoreGames")) {
-        OpenMoreGames();
-      }
-      break;
-
-    case eGameState::LevelFailed:
-      if (is("Menu") || is("Retry")) {
-        StaticVariables::isShowLevelsPage = false;
-        LoadLoadingScene("F_Upgrade");
-      } else if (is("MoreGames")) {
-        OpenMoreGames();
-      }
-      break;
-
-    case eGameState::LevelWin:
-      if (is("Menu")) {
-        StaticVariables::isShowLevelsPage = true;
-        LoadLoadingScene("F_Menu");
-      } else if (is("Play")) {
-        StaticVariables::isShowLevelsPage = true;
-        OnNextClick();
-      } else if (is("MoreGames")) {
-        OpenMoreGames();
-      }
-      break;
-
-    case eGameState::Rate:
-      if (is("RateNow") || is("RateLater")) Invoke(&InGameUIHandler::LoadNextScene, kSceneDelaySeconds);
-      break;
-
-    case eGameState::Share:
-      if (is("ShareNow") || is("ShareLater")) Invoke(&InGameUIHandler::LoadNextScene, kSceneDelaySeconds);
-      break;
-
-    case eGameState::FreeCash:
-      if (is("Back")) {
-        StaticVariables::mGameState = eGameState::None;
-        StartRoutine(CloseFreeCashPage(0.1f));
-        StartRoutine(ShowVehicleSelectionPage(0.02f));
-      } else if (is("MoreGames")) {
-        OpenMoreGames();
-      } else if (is("FreeCashLike") || is("FreeCashInsta") || is("FreeCashTweet") || is("FreeCashYoutube")) {
-        Invoke(&InGameUIHandler::SetSocialButtonVisibility, kSocialDelaySeconds);
-      }
-      break;
-
-    default:
-      break;
-  }
+kr::Ref<PageSet> InGameUIHandler::Pages() {
+  PageSet* set = FindPages();
+  if (!set) Log().Error("InGameUIHandler " + GetObject().Path() + ": no PageSet beside it; its pages do not move");
+  return kr::Ref<PageSet>(set);
 }
 
 void InGameUIHandler::OpenMoreGames() {
@@ -318,6 +241,14 @@ void InGameUIHandler::OpenMoreGames() {
 void InGameUIHandler::LoadLoadingScene(const std::string& target) {
   StaticVariables::str_SceneToLoad = target;
   GetEngine().LoadScene(kLoadingScene);
+}
+
+void InGameUIHandler::ReloadScene() { GetEngine().LoadScene(GetEngine().CurrentSceneName()); }
+void InGameUIHandler::SetTimeScale(float scale) { GetEngine().SetTimeScale(scale); }
+void InGameUIHandler::SetShowLevelsPage(bool shown) { StaticVariables::isShowLevelsPage = shown; }
+
+void InGameUIHandler::ChangeCameraPoint() {
+  if (CameraSmoothFollow* cam = Camera()) cam->OnCameraButtonChnageCameraPoint();
 }
 
 void InGameUIHandler::LoadNextScene() {
@@ -333,63 +264,44 @@ void InGameUIHandler::OnNextClick() { LoadLoadingScene("F_Upgrade"); }
 // ---------------------------------------------------------------------------------------------
 // Page routines
 
-kr::Routine InGameUIHandler::ShowPage(kr::Ref<kr::Object> page, eGameState entryState, int plus, float delay) {
-  co_await kr::WaitSeconds(delay);
-  StaticVariables::mGameState = eGameState::None;
-  if (plus != 0) SetPlusButtonState(plus > 0);
-  kr::Object* p = page.Get();
-  if (!p) co_return;
-  EnterPage(*this, *p, entryState);
-}
-
-kr::Routine InGameUIHandler::ClosePage(kr::Ref<kr::Object> page, float delay) {
-  co_await kr::WaitSeconds(delay);
-  kr::Object* p = page.Get();
-  if (!p) co_return;
-  LeavePage(*this, *p);
-}
-
 kr::Routine InGameUIHandler::ShowPausePage(float delay) {
   co_await kr::WaitSeconds(delay);
   StaticVariables::mGameState = eGameState::Pause;
-  Show(obj_Pause, true);
+  PageSet::Show(obj_Pause, true);
   GetEngine().SetTimeScale(0);
 }
 
 void InGameUIHandler::ClosePausePage() {
   GetEngine().SetTimeScale(1);
-  Show(obj_Pause, false);
+  PageSet::Show(obj_Pause, false);
   StaticVariables::mGameState = eGameState::GamePlay;
 }
 
-kr::Routine InGameUIHandler::ShowShopPage(float d) { return ShowPage(obj_Shop, eGameState::Shop, -1, d); }
-kr::Routine InGameUIHandler::CloseShopPage(float d) { return ClosePage(obj_Shop, d); }
-kr::Routine InGameUIHandler::ShowFreeCashPage(float d) { return ShowPage(obj_FreeCash, eGameState::FreeCash, -1, d); }
-kr::Routine InGameUIHandler::CloseFreeCashPage(float d) { return ClosePage(obj_FreeCash, d); }
+kr::Routine InGameUIHandler::ShowShopPage(float d) { return PageSet::Open(Pages(), obj_Shop, d); }
+kr::Routine InGameUIHandler::CloseShopPage(float d) { return PageSet::Close(Pages(), obj_Shop, d); }
+kr::Routine InGameUIHandler::ShowFreeCashPage(float d) { return PageSet::Open(Pages(), obj_FreeCash, d); }
+kr::Routine InGameUIHandler::CloseFreeCashPage(float d) { return PageSet::Close(Pages(), obj_FreeCash, d); }
 
+// The companion (the coin header) comes and goes with the page, without an animation of its own.
 kr::Routine InGameUIHandler::ShowVehicleSelectionPage(float delay) {
   co_await kr::WaitSeconds(delay);
-  StaticVariables::mGameState = eGameState::None;
-  SetPlusButtonState(true);
-  Show(obj_CC, true);
-  kr::Object* p = obj_VS.Get();
-  if (!p) co_return;
-  EnterPage(*this, *p, eGameState::VehicleSelection);
+  PageSet::Show(obj_CC, true);
+  if (PageSet* set = Pages().Get()) set->Enter(obj_VS);
 }
 
 kr::Routine InGameUIHandler::CloseVehicleSelectionPage(float delay) {
   StaticVariables::mGameState = eGameState::None;
   co_await kr::WaitSeconds(delay);
-  Show(obj_VS, false);
-  Show(obj_CC, false);
+  PageSet::Show(obj_VS, false);
+  PageSet::Show(obj_CC, false);
 }
 
 // The rate and share pages open over the results page, which stays beneath; their buttons lead on
 // to the next scene (LoadNextScene).
-kr::Routine InGameUIHandler::ShowRatePage(float d) { return ShowPage(obj_Rate, eGameState::Rate, 0, d); }
-kr::Routine InGameUIHandler::CloseRatePage(float d) { return ClosePage(obj_Rate, d); }
-kr::Routine InGameUIHandler::ShowSharePage(float d) { return ShowPage(obj_Share, eGameState::Share, 0, d); }
-kr::Routine InGameUIHandler::CloseSharePage(float d) { return ClosePage(obj_Share, d); }
+kr::Routine InGameUIHandler::ShowRatePage(float d) { return PageSet::Open(Pages(), obj_Rate, d); }
+kr::Routine InGameUIHandler::CloseRatePage(float d) { return PageSet::Close(Pages(), obj_Rate, d); }
+kr::Routine InGameUIHandler::ShowSharePage(float d) { return PageSet::Open(Pages(), obj_Share, d); }
+kr::Routine InGameUIHandler::CloseSharePage(float d) { return PageSet::Close(Pages(), obj_Share, d); }
 
 void InGameUIHandler::StartRatePage(float delay) {
   if (StaticVariables::mGameState != eGameState::LevelWin && StaticVariables::mGameState != eGameState::LevelFailed)
@@ -406,10 +318,37 @@ void InGameUIHandler::StartSharePage(float delay) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Results pages
+// Results pages: the win page and the fail page differ only in these.
+
+struct InGameUIHandler::ResultsPage {
+  kr::Ref<kr::Object> InGameUIHandler::*page;
+  eGameState state;
+  kr::Ref<kr::Text> InGameUIHandler::*airTime;
+  void (InGameUIHandler::*showAirTime)(int);
+  void (InGameUIHandler::*showLevel)(int);
+  void (InGameUIHandler::*showDestruction)(int);
+  void (InGameUIHandler::*showTotal)(int);
+  RewardFigures (*figures)(eMODE mode, int level, float airTime, int damage);
+  eEffectSoundSource sound;
+  bool win;  // the best score in free roam and the next level's unlock
+};
+
+const InGameUIHandler::ResultsPage InGameUIHandler::kWinPage = {
+    &InGameUIHandler::obj_LC, eGameState::LevelWin, &InGameUIHandler::txt_AirTimeLC,
+    &InGameUIHandler::ChangeAirTimeRewards, &InGameUIHandler::ChangeLevelRewards,
+    &InGameUIHandler::ChangeDestructionRewards, &InGameUIHandler::ChangeRewards,
+    &WinRewards, eEffectSoundSource::LevelComplete, true};
+
+const InGameUIHandler::ResultsPage InGameUIHandler::kFailPage = {
+    &InGameUIHandler::obj_LF, eGameState::LevelFailed, &InGameUIHandler::txt_AirTimeLF,
+    &InGameUIHandler::ChangeAirTimeRewards_LF, &InGameUIHandler::ChangeLevelRewards_LF,
+    &InGameUIHandler::ChangeDestructionRewards_LF, &InGameUIHandler::ChangeRewards_LF,
+    &FailRewards, eEffectSoundSource::LevelFail, false};
 
 void InGameUIHandler::StartLCPage(float delay) { StartRoutine(ShowLCPage(delay)); }
 void InGameUIHandler::StartLFPage(float delay) { StartRoutine(ShowLFPage(delay)); }
+kr::Routine InGameUIHandler::ShowLCPage(float delay) { return ShowResults(kWinPage, delay); }
+kr::Routine InGameUIHandler::ShowLFPage(float delay) { return ShowResults(kFailPage, delay); }
 
 void InGameUIHandler::OnCourseEnded(bool reachedEnd) {
   if (StaticVariables::mGameState != eGameState::GamePlay) return;
@@ -430,42 +369,42 @@ void InGameUIHandler::CountUp(int from, int to, void (InGameUIHandler::*show)(in
             [this, show](float v) { (this->*show)(static_cast<int>(std::lround(v))); });
 }
 
-kr::Routine InGameUIHandler::ShowLCPage(float delay) {
+kr::Routine InGameUIHandler::ShowResults(const ResultsPage& r, float delay) {
   co_await kr::WaitSeconds(delay);
   StaticVariables::mGameState = eGameState::None;
-  Show(obj_InGame, false);
-  Show(Airtime_val, false);
-  Show(obj_LC, true);
-  Show(obj_CoinShop, true);
-  Show(obj_Free500, true);
+  PageSet::Show(obj_InGame, false);
+  PageSet::Show(Airtime_val, false);
+  PageSet::Show(obj_CoinShop, true);
+  PageSet::Show(obj_Free500, true);
   SetPlusButtonState(false);
-  if (kr::Object* page = obj_LC.Get()) {
-    EnterPage(*this, *page, eGameState::LevelWin);
-  }
-  if (kr::Text* t = txt_AirTimeLC.Get()) t->SetText(ResultsAirTime(i_AirtimeVal));
-  ChangeAirTimeRewards(0);
-  ChangeLevelRewards(0);
-  ChangeDestructionRewards(0);
-  ChangeRewards(0);
+  const kr::Ref<kr::Object>& page = this->*r.page;
+  if (PageSet* set = FindPages()) set->Enter(page);
+  else if (kr::Object* p = page.Get()) EnterPage(*this, *p, r.state);  // a handler placed without pages
+  if (kr::Text* t = (this->*r.airTime).Get()) t->SetText(ResultsAirTime(i_AirtimeVal));
+  (this->*r.showAirTime)(0);
+  (this->*r.showLevel)(0);
+  (this->*r.showDestruction)(0);
+  (this->*r.showTotal)(0);
 
   co_await kr::WaitSeconds(kResultsBeatSeconds);
   kr::Prefs& prefs = PlayerPrefs(GetEngine());
-  const RewardFigures f =
-      WinRewards(StaticVariables::mMode, StaticVariables::iCurrentLevel(prefs), i_AirtimeVal, _damageVal);
+  const RewardFigures f = r.figures(StaticVariables::mMode, StaticVariables::iCurrentLevel(prefs), i_AirtimeVal, _damageVal);
   levelRewards = f.level;
   airtimeRewards = f.airtime;
   destructionRewards = f.destruction;
   rewards = f.total;
   StaticVariables::iTotalCoins(prefs, StaticVariables::iTotalCoins(prefs) + rewards);
-  Log().Info("results: level " + std::to_string(levelRewards) + ", air time " + std::to_string(airtimeRewards) +
-             ", destruction " + std::to_string(destructionRewards) + ", paid " + std::to_string(rewards));
-  CountUp(0, airtimeRewards, &InGameUIHandler::ChangeAirTimeRewards);
-  CountUp(0, levelRewards, &InGameUIHandler::ChangeLevelRewards);
-  CountUp(0, destructionRewards, &InGameUIHandler::ChangeDestructionRewards);
-  CountUp(0, rewards, &InGameUIHandler::ChangeRewards);
-  if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnPlayEffect(eEffectSoundSource::LevelComplete);
+  if (r.win)
+    Log().Info("results: level " + std::to_string(levelRewards) + ", air time " + std::to_string(airtimeRewards) +
+               ", destruction " + std::to_string(destructionRewards) + ", paid " + std::to_string(rewards));
+  CountUp(0, airtimeRewards, r.showAirTime);
+  CountUp(0, levelRewards, r.showLevel);
+  CountUp(0, destructionRewards, r.showDestruction);
+  CountUp(0, rewards, r.showTotal);
+  if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnPlayEffect(r.sound);
+  if (!r.win) co_return;
   if (StaticVariables::mMode == eMODE::FreeRoam && keys::NewBest.Get(prefs) < rewards) {
-    Show(obj_bestScore, true);
+    PageSet::Show(obj_bestScore, true);
     keys::NewBest.Set(prefs, rewards);
   }
   if (StaticVariables::mMode == eMODE::Levels) {
@@ -475,42 +414,8 @@ kr::Routine InGameUIHandler::ShowLCPage(float delay) {
   }
 }
 
-kr::Routine InGameUIHandler::ShowLFPage(float delay) {
-  co_await kr::WaitSeconds(delay);
-  StaticVariables::mGameState = eGameState::None;
-  Show(obj_InGame, false);
-  Show(Airtime_val, false);
-  Show(obj_LF, true);
-  Show(obj_CoinShop, true);
-  Show(obj_Free500, true);
-  SetPlusButtonState(false);
-  if (kr::Object* page = obj_LF.Get()) {
-    EnterPage(*this, *page, eGameState::LevelFailed);
-  }
-  if (kr::Text* t = txt_AirTimeLF.Get()) t->SetText(ResultsAirTime(i_AirtimeVal));
-  ChangeAirTimeRewards_LF(0);
-  ChangeLevelRewards_LF(0);
-  ChangeDestructionRewards_LF(0);
-  ChangeRewards_LF(0);
-
-  co_await kr::WaitSeconds(kResultsBeatSeconds);
-  kr::Prefs& prefs = PlayerPrefs(GetEngine());
-  const RewardFigures f =
-      FailRewards(StaticVariables::mMode, StaticVariables::iCurrentLevel(prefs), i_AirtimeVal, _damageVal);
-  levelRewards = f.level;
-  airtimeRewards = f.airtime;
-  destructionRewards = f.destruction;
-  rewards = f.total;
-  StaticVariables::iTotalCoins(prefs, StaticVariables::iTotalCoins(prefs) + rewards);
-  CountUp(0, airtimeRewards, &InGameUIHandler::ChangeAirTimeRewards_LF);
-  CountUp(0, levelRewards, &InGameUIHandler::ChangeLevelRewards_LF);
-  CountUp(0, destructionRewards, &InGameUIHandler::ChangeDestructionRewards_LF);
-  CountUp(0, rewards, &InGameUIHandler::ChangeRewards_LF);
-  if (SoundsHandler* s = SoundsHandler::Instance.Get()) s->OnPlayEffect(eEffectSoundSource::LevelFail);
-}
-
 void InGameUIHandler::on2XSuccess() {
-  Show(_2XButton, false);
+  PageSet::Show(_2XButton, false);
   kr::Prefs& prefs = PlayerPrefs(GetEngine());
   StaticVariables::iTotalCoins(prefs, StaticVariables::iTotalCoins(prefs) + rewards);
   CountUp(rewards, 2 * rewards, &InGameUIHandler::ChangeRewards);
@@ -536,8 +441,8 @@ CameraSmoothFollow* InGameUIHandler::Camera() {
 void InGameUIHandler::ShowInGameAfterLevelsShown() {
   StaticVariables::mGameState = eGameState::GamePlay;
   ShowInGame();
-  if (StaticVariables::iCurrentLevel(PlayerPrefs(GetEngine())) == 1) Show(mg_HelpObj, true);
-  Show(_Player, false);
+  if (StaticVariables::iCurrentLevel(PlayerPrefs(GetEngine())) == 1) PageSet::Show(mg_HelpObj, true);
+  PageSet::Show(_Player, false);
   kr::Object* car = obj_SelectedVehicle.Get();
   VehicleController* vc = car ? car->GetComponent<VehicleController>() : nullptr;
   if (car)
@@ -556,19 +461,19 @@ void InGameUIHandler::ShowInGameAfterLevelsShown() {
     cam->ChangeModeOfCamera(CameraSmoothFollow::eCameraMode::MoveCamera);
     cam->ChangeTarget(car);
   }
-  if (vc) Show(vc->_carDOOR, false);
+  if (vc) PageSet::Show(vc->_carDOOR, false);
   // The skip button begins play from the selection page itself; the page cannot stay over play.
-  Show(obj_VS, false);
-  Show(obj_CC, false);
-  Show(obj_CoinShop, false);
-  Show(obj_Free500, false);
+  PageSet::Show(obj_VS, false);
+  PageSet::Show(obj_CC, false);
+  PageSet::Show(obj_CoinShop, false);
+  PageSet::Show(obj_Free500, false);
 }
 
 void InGameUIHandler::OnPlayClick() {
   GamePlay();
   StartRoutine(CloseVehicleSelectionPage(0));
-  Show(obj_CoinShop, false);
-  Show(obj_Free500, false);
+  PageSet::Show(obj_CoinShop, false);
+  PageSet::Show(obj_Free500, false);
   kr::Object* car = obj_SelectedVehicle.Get();
   VehicleController* vc = car ? car->GetComponent<VehicleController>() : nullptr;
   kr::Object* door = vc ? vc->_carOpenPos.Get() : nullptr;
@@ -590,7 +495,7 @@ void InGameUIHandler::OnPlayClick() {
     }
     cam->ChangeTarget(car);
   }
-  Show(vc->_carDOOR, true);
+  PageSet::Show(vc->_carDOOR, true);
   Invoke(&InGameUIHandler::PlayOpenDoorAnimation, kOpenDoorDelaySeconds);
 }
 
@@ -647,8 +552,8 @@ void InGameUIHandler::OnShareSuccess() { MarkOwned(kPlayerIndexShare); }
 void InGameUIHandler::OnTriggerCarEnter(int, VehicleController*) {}
 
 void InGameUIHandler::OnTriggerCarExit() {
-  Show(obj_Locked, false);
-  Show(obj_Unlocked, false);
+  PageSet::Show(obj_Locked, false);
+  PageSet::Show(obj_Unlocked, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -697,17 +602,13 @@ void InGameUIHandler::ChangeControls() {
   if (MobileControlButtons* c = script_MobileControls.Get()) c->ChangeControls();
 }
 
-void InGameUIHandler::ShowInGame() { Show(obj_InGame, true); }
-void InGameUIHandler::DisableInGameUI() { Show(obj_InGame, false); }
-void InGameUIHandler::Close_HelpObj() { Show(mg_HelpObj, false); }
-void InGameUIHandler::Close_TaskObj() { Show(mg_TaskObj, false); }
+void InGameUIHandler::ShowInGame() { PageSet::Show(obj_InGame, true); }
+void InGameUIHandler::DisableInGameUI() { PageSet::Show(obj_InGame, false); }
+void InGameUIHandler::Close_HelpObj() { PageSet::Show(mg_HelpObj, false); }
+void InGameUIHandler::Close_TaskObj() { PageSet::Show(mg_TaskObj, false); }
 
 void InGameUIHandler::SetPlusButtonState(bool Visibility) {
-  kr::Object* plus = obj_PlusButton.Get();
-  if (!plus) return;
-  plus->SetActive(Visibility);
-  if (kr::Object* parent = plus->Parent())
-    if (auto* anim = parent->GetComponent<ButtonClickAnimation>()) anim->SetEnabled(Visibility);
+  if (PageSet* set = FindPages()) set->SetPlusButtonState(Visibility);
 }
 
 // Scripts reach the live instance as Static.InGameUIHandler.Instance; a relaunch clears it.

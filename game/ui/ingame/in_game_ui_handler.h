@@ -2,16 +2,18 @@
 // pages of the finish.
 //
 // Page flow. Every button of its pages calls OnButtonClick with a fixed name; the reaction depends on
-// the name and the global StaticVariables::mGameState (the table in in_game_ui_handler.cpp). A page
-// change sets the state to None first, and the new page's pop-up entrance (PopUpAnimationHandler)
-// stores the page's own state once it has finished, so a press made while a page changes finds None
-// and only clicks. A page object without a PopUpAnimationHandler is shown and its state stored at
-// once. The page routines run on this component in game time (pause stalls them).
+// the name and the global StaticVariables::mGameState: the PageSet beside the handler holds the pages
+// and the transition table, written in the scene, and OnButtonClick is a look-up in it. A page change
+// sets the state to None first, and the new page's pop-up entrance (PopUpAnimationHandler) stores the
+// page's own state once it has finished, so a press made while a page changes finds None and only
+// clicks. A page object without a PopUpAnimationHandler is shown and its state stored at once. The
+// page routines are calls into the page set and run in game time (pause stalls them).
 //
-// Results pages. ShowLCPage (the finish, started by the player vehicle) and its twin ShowLFPage
-// count the air-time, level and destruction figures up from zero over 1.5 s and pay their total into
-// the page-state coin balance StaticVariables::iTotalCoins, once per call. on2XSuccess pays the last
-// total a second time (the double-coins rewarded video).
+// Results pages. ShowLCPage (the finish, started by the player vehicle) and ShowLFPage (the fail
+// page) are one routine over two pages: they count the air-time, level and destruction figures up
+// from zero over 1.5 s and pay their total into the page-state coin balance
+// StaticVariables::iTotalCoins, once per call. on2XSuccess pays the last total a second time (the
+// double-coins rewarded video).
 //
 // HUD: the air-time readout with its pulse, the damage and gas bar fills, its copy of the
 // control-mode toggle, the in-game panel, the help and task panels and the "+" button.
@@ -38,6 +40,7 @@ namespace kickramp {
 
 class CameraSmoothFollow;
 class MobileControlButtons;
+class PageSet;
 class VehicleController;
 
 class InGameUIHandler : public kr::Component {
@@ -124,6 +127,15 @@ class InGameUIHandler : public kr::Component {
   // Level mode: the level page of the menu on return; always through "LoadingScene".
   void LoadNextScene();
   void OnNextClick();
+  // The steps of the page rows that leave or reload the scene.
+  void LoadLoadingScene(const std::string& target);
+  void ReloadScene();
+  void SetTimeScale(float scale);
+  // Whether the page-state menu opens on its level page when the player comes back.
+  void SetShowLevelsPage(bool shown);
+  void OpenMoreGames();
+  // The camera button: the follow camera's next view.
+  void ChangeCameraPoint();
   // Play begins after the intro camera (its skip button) or the driver's get-in: state GamePlay, the
   // vehicle live, the camera on it, the selection page and its coin buttons gone.
   void ShowInGameAfterLevelsShown();
@@ -179,12 +191,14 @@ class InGameUIHandler : public kr::Component {
   void SetPlusButtonState(bool Visibility);
 
  private:
-  kr::Routine ShowPage(kr::Ref<kr::Object> page, eGameState entryState, int plus, float delay);
-  kr::Routine ClosePage(kr::Ref<kr::Object> page, float delay);
+  struct ResultsPage;
+  static const ResultsPage kWinPage, kFailPage;
+  kr::Routine ShowResults(const ResultsPage& r, float delay);
+  // The page set beside the handler; Pages() logs when the scene gives none.
+  PageSet* FindPages();
+  kr::Ref<PageSet> Pages();
   // The count-up of one figure from `from` to `to` into `show`.
   void CountUp(int from, int to, void (InGameUIHandler::*show)(int));
-  void OpenMoreGames();
-  void LoadLoadingScene(const std::string& target);
   void MarkOwned(int vehicleIndex);
   CameraSmoothFollow* Camera();
 

@@ -17,13 +17,15 @@
 #include "game/ui/ingame/save_point_pop_up.h"
 #include "game/vehicle/in_game_car_handler.h"
 #include "game/vehicle/vehicle_controller.h"
+#include "tests/game/pagestate/shipped_page_set.h"
 #include "tests/game/state/game_world.h"
 
 namespace kickramp {
 namespace {
 
-// The page-flow handler with its pages. The shop carries a pop-up entrance (so its state comes
-// late, as in the scenes); the other pages have none and store their state at once.
+// The page-flow handler with its pages and the shipped page-state game scene's page set. The shop
+// carries a pop-up entrance (so its state comes late, as in the scenes); the other pages have none
+// and store their state at once.
 class PageFlowTest : public ::testing::Test {
  protected:
   PageFlowTest() {
@@ -40,16 +42,18 @@ class PageFlowTest : public ::testing::Test {
       return p;
     };
     h_->obj_VS = page("VehicleSelection");
-    h_->obj_CC = page("Companion");
+    h_->obj_CC = page("SelectionHeader");
     h_->obj_Shop = page("Shop");
     auto* popUp = h_->obj_Shop->AddComponent<PopUpAnimationHandler>();
     kr::Object* b = e.CreateObject("Back", h_->obj_Shop.Get());
     b->AddComponent<kr::Button>();
     popUp->obj_ScalingButtons.push_back(b);
     h_->obj_FreeCash = page("FreeCash");
-    h_->obj_Pause = page("Pause");
-    h_->obj_LC = page("Results");
-    h_->obj_LF = page("ResultsFail");
+    h_->obj_Pause = page("PausePage");
+    h_->obj_LC = page("PageResults");
+    h_->obj_LF = page("PageResultsFail");
+    h_->obj_Rate = page("Rate");
+    h_->obj_Share = page("Share");
     h_->obj_CoinShop = page("CoinShop");
     h_->obj_Free500 = page("Free500");
     h_->obj_bestScore = page("NewBest");
@@ -58,6 +62,9 @@ class PageFlowTest : public ::testing::Test {
     h_->txt_Rewards = e.CreateObject("Total", h_->obj_LC.Get())->AddComponent<kr::Text>();
     h_->txt_LevelsRewards = e.CreateObject("Level", h_->obj_LC.Get())->AddComponent<kr::Text>();
     h_->txt_AirTimeLC = e.CreateObject("AirTime", h_->obj_LC.Get())->AddComponent<kr::Text>();
+    set_ = root_->AddComponent<PageSet>();
+    test::UseShippedPageSet(*set_, "templates/pagegame/ui.json",
+                            [&](const std::string& n) { return root_->Find(n); });
     w_.Frames(1);
   }
   ~PageFlowTest() override {
@@ -72,6 +79,7 @@ class PageFlowTest : public ::testing::Test {
   test::GameWorld w_;
   kr::Object* root_ = nullptr;
   InGameUIHandler* h_ = nullptr;
+  PageSet* set_ = nullptr;
 };
 
 TEST_F(PageFlowTest, TheSceneOpensOnVehicleSelectionAndPressesDuringAPageChangeOnlyClick) {
@@ -169,10 +177,6 @@ TEST_F(PageFlowTest, FreeCashReturnsToVehicleSelectionAndRatePagesLeaveASecondLa
 
 // The rate and share pages open from the results pages only, with their own state once in.
 TEST_F(PageFlowTest, RateAndSharePagesOpenFromTheResultsOnly) {
-  h_->obj_Rate = E().CreateObject("Rate", root_);
-  h_->obj_Rate->SetActive(false);
-  h_->obj_Share = E().CreateObject("Share", root_);
-  h_->obj_Share->SetActive(false);
   struct Case {
     eGameState from;
     bool share;
