@@ -25,14 +25,13 @@ int RunContentCheck(Engine& engine, const std::vector<std::string>& moreErrors,
   const std::size_t findings = placement.unplacedTypes.size() + placement.unsetReferences.size();
   if (findings)
     err << "content check: " << placement.unplacedTypes.size() << " unplaced type(s), " << placement.unsetReferences.size()
-        << " unset required field(s)" << (kPlacementFailsContentCheck ? "" : " (not yet failing the check)") << "\n";
+        << " unset required field(s)\n";
   if (!errors.empty() || !moreErrors.empty()) {
     err << "content check: " << errors.size() + moreErrors.size() << " error(s)\n";
     return 1;
   }
-  if (findings && kPlacementFailsContentCheck) return 1;
-  out << "content check: every scene, template and level loads" << (findings ? "" : ", every game component is placed")
-      << "\n";
+  if (findings) return 1;
+  out << "content check: every scene, template and level loads, every game component is placed\n";
   return 0;
 }
 

@@ -11,10 +11,6 @@ namespace kr {
 
 class Engine;
 
-// While false, unplaced types and unset required references are listed as warnings and do not
-// fail the check; load errors always do.
-inline constexpr bool kPlacementFailsContentCheck = true;
-
 // Game component types that need no place in a shipped scene, each with the reason.
 const std::set<std::string>& PlacementExemptTypes();
 

@@ -167,18 +167,10 @@ const char* PieceTypeName(PieceType t) {
   return "?";
 }
 
-bool ParseCourse(const std::string& text, const std::string& file, Course& out, std::string& error) {
-  json doc;
-  if (std::string why; !kr::ParseJsonText(text, doc, why)) {
-    error = file + ": " + why;
-    return false;
-  }
-  if (!doc.is_object()) {
-    error = file + ": a course file is a JSON object with \"pieces\"";
-    return false;
-  }
-  Course c;
-  c.file = file;
+namespace {
+
+// The course's own keys (everything but "pieces") into `c`.
+bool ReadCourseKeys(const json& doc, const std::string& file, Course& c, std::string& error) {
   for (auto& [key, v] : doc.items()) {
     if (key == "pieces") continue;
     const TopKey* tk = nullptr;
@@ -211,112 +203,148 @@ bool ParseCourse(const std::string& text, const std::string& file, Course& out, 
       error = file + ": missing \"" + t.name + "\"";
       return false;
     }
+  return true;
+}
+
+// Piece `i` by its type's schema: defaults, then the keys it gives. `where` names the piece for
+// this and later messages.
+bool ReadPiece(const json& pj, std::size_t i, const std::string& file, PieceSpec& p, std::string& where,
+               std::string& error) {
+  where = file + ": piece " + std::to_string(i);
+  if (!pj.is_object() || !pj.contains("type") || !pj["type"].is_string()) {
+    error = where + ": a piece needs a \"type\"";
+    return false;
+  }
+  std::string typeName = pj["type"].get<std::string>();
+  const PieceSchema* schema = nullptr;
+  for (const auto& s : Schemas())
+    if (typeName == s.name) schema = &s;
+  if (!schema) {
+    error = where + ": unknown piece type \"" + typeName + "\"";
+    return false;
+  }
+  where += " (" + typeName + ")";
+  p.type = schema->type;
+  p.index = static_cast<int>(i);
+  for (const auto& k : schema->keys) ApplyDefault(k, p);
+  for (auto& [key, v] : pj.items()) {
+    if (key == "type") continue;
+    const KeySpec* ks = nullptr;
+    for (const auto& k : schema->keys)
+      if (key == k.name) ks = &k;
+    if (!ks) {
+      error = where + ": unknown key \"" + key + "\"";
+      return false;
+    }
+    std::string msg;
+    if (!ApplyKey(*ks, v, p, msg)) {
+      error = where + ": " + key + ": " + msg + ", got " + v.dump();
+      return false;
+    }
+  }
+  for (const auto& k : schema->keys)
+    if (k.required && !pj.contains(k.name)) {
+      error = where + ": missing \"" + std::string(k.name) + "\"";
+      return false;
+    }
+  return true;
+}
+
+// What the pieces read so far hold between them, for the rules across pieces.
+struct PieceTally {
+  std::set<int> luckyNumbers;
+  int bays = 0, finishes = 0;
+};
+
+// Checks that a range cannot express: values of one piece against each other, the road and the
+// pieces before it.
+bool CheckPiece(const PieceSpec& p, const json& pj, const Course& c, const std::string& where, PieceTally& tally,
+                std::string& error) {
+  if (p.type == PieceType::SpeedSection && p.speed != 300 && p.speed != 350 && p.speed != 400) {
+    error = where + ": speed: expected 300, 350 or 400, got " + std::to_string(p.speed);
+    return false;
+  }
+  if (p.type == PieceType::Ramp && std::fabs(p.height) < 0.5f) {
+    error = where + ": height: a ramp must rise or fall by at least 0.5 m";
+    return false;
+  }
+  if (p.type == PieceType::SurpriseBox) {
+    if (p.lucky && p.BoxNumber == 0) {
+      error = where + ": BoxNumber: a lucky box needs its number (1 or more)";
+      return false;
+    }
+    if (!p.lucky && pj.contains("BoxNumber")) {
+      error = where + ": BoxNumber: only a lucky box has a number";
+      return false;
+    }
+    if (p.lucky && !tally.luckyNumbers.insert(p.BoxNumber).second) {
+      error = where + ": BoxNumber: lucky box " + std::to_string(p.BoxNumber) + " appears twice";
+      return false;
+    }
+    if (std::fabs(p.offset) > c.width / 2 - 1) {
+      error = where + ": offset: the box must stand on the road (at most " + std::to_string(c.width / 2 - 1) +
+              " m from its centre)";
+      return false;
+    }
+    if (p.lucky && p.help) {
+      error = where + ": help: only a blueprint box has the help zone";
+      return false;
+    }
+  }
+  if (p.type == PieceType::Props && std::fabs(p.offset) > c.width / 2 - 1) {
+    error = where + ": offset: the props must stand on the road (at most " + std::to_string(c.width / 2 - 1) +
+            " m from its centre)";
+    return false;
+  }
+  if (p.type == PieceType::Obstacle) {
+    // The widest free lane beside the block must take a vehicle (3.5 m).
+    float left = (p.offset - p.zoneWidth / 2) + c.width / 2, right = c.width / 2 - (p.offset + p.zoneWidth / 2);
+    if (std::max(left, right) < 3.5f) {
+      error = where + ": width: the block leaves no 3.5 m lane free on a " + std::to_string(static_cast<int>(c.width)) +
+              " m road";
+      return false;
+    }
+  }
+  if (p.index == 0 && p.type != PieceType::Checkpoint) {
+    error = where + ": the first piece must be a checkpoint (checkpoint 0 is the start)";
+    return false;
+  }
+  if (p.type == PieceType::Parking && ++tally.bays > 1) {
+    error = where + ": a course has at most one parking bay";
+    return false;
+  }
+  if (p.type == PieceType::Finish) ++tally.finishes;
+  return true;
+}
+
+}  // namespace
+
+bool ParseCourse(const std::string& text, const std::string& file, Course& out, std::string& error) {
+  json doc;
+  if (std::string why; !kr::ParseJsonText(text, doc, why)) {
+    error = file + ": " + why;
+    return false;
+  }
+  if (!doc.is_object()) {
+    error = file + ": a course file is a JSON object with \"pieces\"";
+    return false;
+  }
+  Course c;
+  c.file = file;
+  if (!ReadCourseKeys(doc, file, c, error)) return false;
   if (!doc.contains("pieces") || !doc["pieces"].is_array() || doc["pieces"].empty()) {
     error = file + ": \"pieces\" must be a non-empty list";
     return false;
   }
-
-  std::set<int> luckyNumbers;
-  int bays = 0, finishes = 0;
+  PieceTally tally;
   const json& pieces = doc["pieces"];
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const json& pj = pieces[i];
-    std::string where = file + ": piece " + std::to_string(i);
-    if (!pj.is_object() || !pj.contains("type") || !pj["type"].is_string()) {
-      error = where + ": a piece needs a \"type\"";
-      return false;
-    }
-    std::string typeName = pj["type"].get<std::string>();
-    const PieceSchema* schema = nullptr;
-    for (const auto& s : Schemas())
-      if (typeName == s.name) schema = &s;
-    if (!schema) {
-      error = where + ": unknown piece type \"" + typeName + "\"";
-      return false;
-    }
-    where += " (" + typeName + ")";
     PieceSpec p;
-    p.type = schema->type;
-    p.index = static_cast<int>(i);
-    for (const auto& k : schema->keys) ApplyDefault(k, p);
-    for (auto& [key, v] : pj.items()) {
-      if (key == "type") continue;
-      const KeySpec* ks = nullptr;
-      for (const auto& k : schema->keys)
-        if (key == k.name) ks = &k;
-      if (!ks) {
-        error = where + ": unknown key \"" + key + "\"";
-        return false;
-      }
-      std::string msg;
-      if (!ApplyKey(*ks, v, p, msg)) {
-        error = where + ": " + key + ": " + msg + ", got " + v.dump();
-        return false;
-      }
-    }
-    for (const auto& k : schema->keys)
-      if (k.required && !pj.contains(k.name)) {
-        error = where + ": missing \"" + std::string(k.name) + "\"";
-        return false;
-      }
-    // Checks that a range cannot express.
-    if (p.type == PieceType::SpeedSection && p.speed != 300 && p.speed != 350 && p.speed != 400) {
-      error = where + ": speed: expected 300, 350 or 400, got " + std::to_string(p.speed);
-      return false;
-    }
-    if (p.type == PieceType::Ramp && std::fabs(p.height) < 0.5f) {
-      error = where + ": height: a ramp must rise or fall by at least 0.5 m";
-      return false;
-    }
-    if (p.type == PieceType::SurpriseBox) {
-      if (p.lucky && p.BoxNumber == 0) {
-        error = where + ": BoxNumber: a lucky box needs its number (1 or more)";
-        return false;
-      }
-      if (!p.lucky && pj.contains("BoxNumber")) {
-        error = where + ": BoxNumber: only a lucky box has a number";
-        return false;
-      }
-      if (p.lucky && !luckyNumbers.insert(p.BoxNumber).second) {
-        error = where + ": BoxNumber: lucky box " + std::to_string(p.BoxNumber) + " appears twice";
-        return false;
-      }
-      if (std::fabs(p.offset) > c.width / 2 - 1) {
-        error = where + ": offset: the box must stand on the road (at most " + std::to_string(c.width / 2 - 1) +
-                " m from its centre)";
-        return false;
-      }
-      if (p.lucky && p.help) {
-        error = where + ": help: only a blueprint box has the help zone";
-        return false;
-      }
-    }
-    if (p.type == PieceType::Props && std::fabs(p.offset) > c.width / 2 - 1) {
-      error = where + ": offset: the props must stand on the road (at most " + std::to_string(c.width / 2 - 1) +
-              " m from its centre)";
-      return false;
-    }
-    if (p.type == PieceType::Obstacle) {
-      // The widest free lane beside the block must take a vehicle (3.5 m).
-      float left = (p.offset - p.zoneWidth / 2) + c.width / 2, right = c.width / 2 - (p.offset + p.zoneWidth / 2);
-      if (std::max(left, right) < 3.5f) {
-        error = where + ": width: the block leaves no 3.5 m lane free on a " + std::to_string(static_cast<int>(c.width)) +
-                " m road";
-        return false;
-      }
-    }
-    if (i == 0 && p.type != PieceType::Checkpoint) {
-      error = where + ": the first piece must be a checkpoint (checkpoint 0 is the start)";
-      return false;
-    }
-    if (p.type == PieceType::Parking && ++bays > 1) {
-      error = where + ": a course has at most one parking bay";
-      return false;
-    }
-    if (p.type == PieceType::Finish) ++finishes;
+    std::string where;
+    if (!ReadPiece(pieces[i], i, file, p, where, error) || !CheckPiece(p, pieces[i], c, where, tally, error)) return false;
     c.pieces.push_back(p);
   }
-  if (bays == 0 && finishes == 0) {
+  if (tally.bays == 0 && tally.finishes == 0) {
     error = file + ": the course has no end: add a \"parking\" or a \"finish\" piece";
     return false;
   }

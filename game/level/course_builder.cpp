@@ -199,16 +199,8 @@ Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) 
   };
   switch (p.kind) {
     case PartKind::Road:
-    case PartKind::Rail: {
-      o = place(e.CreateObject(p.name, parent));
-      auto* mr = o->AddComponent<kr::MeshRenderer>();
-      mr->SetMesh(kr::MeshKind::Box);
-      mr->SetSize(p.size);
-      mr->SetStatic(true);
-      AddBox(*o, p.size, false);
-      o->AddComponent<CarCollision>()->_collisionType = CrashType(p);
-      return o;
-    }
+    case PartKind::Rail:
+      return MakeSolid(p, parent);
     case PartKind::Zone:
       o = place(e.CreateObject(p.name, parent));
       AddBox(*o, p.size, true);
@@ -232,16 +224,8 @@ Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) 
       AddBox(*o, p.size, true);
       AddCarTrigger(*o, CarTrigger::triggerType::boxTriggerHelp);
       return o;
-    case PartKind::SavePoint: {
-      // The save point's own pose is where a vehicle put back there stands: on the road, facing
-      // along it; its volume rises from the road around it.
-      const Vec3 up = p.rotation * Vec3::Up();
-      o = e.CreateObject(p.name, parent);
-      o->SetPositionAndRotation(p.position - up * (p.size.y / 2 - kSpawnLift), p.rotation);
-      AddBox(*o, p.size, true)->SetCenter({0, p.size.y / 2 - kSpawnLift, 0});
-      o->AddComponent<ResetCarPos>();
-      return o;
-    }
+    case PartKind::SavePoint:
+      return MakeSavePoint(p, parent);
     case PartKind::ParkingBay:
       o = e.Instantiate("templates/course/parking_bay.json", p.position, p.rotation, parent);
       if (o)
@@ -281,43 +265,72 @@ Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) 
       Object* route = routes_[static_cast<std::size_t>(p.number)].Get();
       return place(e.CreateObject(p.name, route));
     }
-    case PartKind::TrafficVehicle: {
-      o = e.Instantiate("templates/course/traffic_car.json", p.position, p.rotation, parent);
-      if (!o) return nullptr;
-      o->SetName(p.name);
-      auto* mover = o->GetComponent<kr::WaypointMover>();
-      Object* route = p.number < static_cast<int>(routes_.size()) ? routes_[static_cast<std::size_t>(p.number)].Get() : nullptr;
-      if (mover) mover->speed = p.speed;
-      if (mover && route && route->ChildCount() == 4) {
-        // Outbound cars head for the far end of the right lane first, the others for the near end
-        // of the left lane; both then go round.
-        int first = p.flag ? 1 : 3;
-        mover->waypoints.clear();
-        for (int i = 0; i < 4; ++i) mover->waypoints.push_back(route->Child(static_cast<std::size_t>((first + i) % 4)));
-      }
-      return o;
-    }
-    case PartKind::Helicopter: {
-      o = e.Instantiate("templates/course/helicopter.json", p.position, p.rotation, parent);
-      if (!o) return nullptr;
-      // Its trigger zone stands on the road below it, across the road.
-      if (Object* zone = o->Find("HeliTrigger")) {
-        zone->SetPosition(p.position - Vec3::Up() * (p.size.y - 4));
-        zone->SetRotation(p.rotation * kr::Quat::Euler({0, -90, 0}));
-        if (auto* box = zone->GetComponent<kr::BoxCollider>()) box->SetSize({p.size.x, 8, p.size.z});
-      }
-      if (auto* heli = o->GetComponent<HelicopterController>()) {
-        heli->isMoveable = p.flag;
-        helicopter_ = heli;
-      }
-      return o;
-    }
+    case PartKind::TrafficVehicle:
+      return MakeTrafficVehicle(p, parent);
+    case PartKind::Helicopter:
+      return MakeHelicopter(p, parent);
     case PartKind::HelicopterMovePoint:
       o = place(e.CreateObject(p.name, parent));
       if (HelicopterController* heli = helicopter_.Get()) heli->obj_MovePoint = o;
       return o;
   }
   return nullptr;
+}
+
+Object* CourseBuilder::MakeSolid(const Part& p, Object* parent) {
+  Object* o = GetEngine().CreateObject(p.name, parent);
+  o->SetPositionAndRotation(p.position, p.rotation);
+  auto* mr = o->AddComponent<kr::MeshRenderer>();
+  mr->SetMesh(kr::MeshKind::Box);
+  mr->SetSize(p.size);
+  mr->SetStatic(true);
+  AddBox(*o, p.size, false);
+  o->AddComponent<CarCollision>()->_collisionType = CrashType(p);
+  return o;
+}
+
+Object* CourseBuilder::MakeSavePoint(const Part& p, Object* parent) {
+  // The save point's own pose is where a vehicle put back there stands: on the road, facing
+  // along it; its volume rises from the road around it.
+  const Vec3 up = p.rotation * Vec3::Up();
+  Object* o = GetEngine().CreateObject(p.name, parent);
+  o->SetPositionAndRotation(p.position - up * (p.size.y / 2 - kSpawnLift), p.rotation);
+  AddBox(*o, p.size, true)->SetCenter({0, p.size.y / 2 - kSpawnLift, 0});
+  o->AddComponent<ResetCarPos>();
+  return o;
+}
+
+Object* CourseBuilder::MakeTrafficVehicle(const Part& p, Object* parent) {
+  Object* o = GetEngine().Instantiate("templates/course/traffic_car.json", p.position, p.rotation, parent);
+  if (!o) return nullptr;
+  o->SetName(p.name);
+  auto* mover = o->GetComponent<kr::WaypointMover>();
+  Object* route = p.number < static_cast<int>(routes_.size()) ? routes_[static_cast<std::size_t>(p.number)].Get() : nullptr;
+  if (mover) mover->speed = p.speed;
+  if (mover && route && route->ChildCount() == 4) {
+    // Outbound cars head for the far end of the right lane first, the others for the near end
+    // of the left lane; both then go round.
+    int first = p.flag ? 1 : 3;
+    mover->waypoints.clear();
+    for (int i = 0; i < 4; ++i) mover->waypoints.push_back(route->Child(static_cast<std::size_t>((first + i) % 4)));
+  }
+  return o;
+}
+
+Object* CourseBuilder::MakeHelicopter(const Part& p, Object* parent) {
+  Object* o = GetEngine().Instantiate("templates/course/helicopter.json", p.position, p.rotation, parent);
+  if (!o) return nullptr;
+  // Its trigger zone stands on the road below it, across the road.
+  if (Object* zone = o->Find("HeliTrigger")) {
+    zone->SetPosition(p.position - Vec3::Up() * (p.size.y - 4));
+    zone->SetRotation(p.rotation * kr::Quat::Euler({0, -90, 0}));
+    if (auto* box = zone->GetComponent<kr::BoxCollider>()) box->SetSize({p.size.x, 8, p.size.z});
+  }
+  if (auto* heli = o->GetComponent<HelicopterController>()) {
+    heli->isMoveable = p.flag;
+    helicopter_ = heli;
+  }
+  return o;
 }
 
 // The level's theme recolours the plain road and the side rails; the coloured pieces (ramps, loops,

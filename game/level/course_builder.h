@@ -68,6 +68,10 @@ class CourseBuilder : public kr::Component {
   kr::Color Tinted(kr::Color base, const std::string& partName) const;
   void Build(const Course& c, const CourseLayout& layout);
   kr::Object* MakePart(const Part& p, kr::Object* parent, const Course& c);
+  kr::Object* MakeSolid(const Part& p, kr::Object* parent);  // road slabs and rails
+  kr::Object* MakeSavePoint(const Part& p, kr::Object* parent);
+  kr::Object* MakeTrafficVehicle(const Part& p, kr::Object* parent);
+  kr::Object* MakeHelicopter(const Part& p, kr::Object* parent);
 
   Course course_;                // parsed `course`
   std::vector<Course> courses_;  // parsed `courses`
