@@ -4,7 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tween_service.h"
 #include "game/camera/camera_smooth_follow.h"
-#include "tests/game/state/game_world.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {

@@ -7,7 +7,7 @@
 #include "game/level/level_manager.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
-#include "tests/game/state/game_world.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {

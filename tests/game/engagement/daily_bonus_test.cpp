@@ -15,7 +15,7 @@
 #include "game/engagement/daily_bonus_ui_handler.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
-#include "tests/game/state/game_world.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {

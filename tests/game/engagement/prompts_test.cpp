@@ -16,7 +16,7 @@
 #include "game/engagement/share_pop_handler.h"
 #include "game/engagement/social_btns_controller.h"
 #include "game/state/pref_keys.h"
-#include "tests/game/state/game_world.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {

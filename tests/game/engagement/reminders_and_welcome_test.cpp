@@ -17,7 +17,7 @@
 #include "game/engagement/welcome_page_handler.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
-#include "tests/game/state/game_world.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {

@@ -19,7 +19,7 @@
 #include "game/level/surprise_box.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
-#include "tests/game/state/game_world.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {

@@ -17,7 +17,7 @@
 #include "game/level/level_manager.h"
 #include "game/flow/load_current_level.h"
 #include "game/state/pref_keys.h"
-#include "tests/game/state/game_world.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {

@@ -26,7 +26,7 @@
 #include "game/flow/loading.h"
 #include "game/state/pref_keys.h"
 #include "game/vehicle/in_game_car_handler.h"
-#include "tests/game/state/game_world.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {

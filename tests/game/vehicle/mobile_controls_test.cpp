@@ -7,7 +7,7 @@
 #include "game/state/static_variables.h"
 #include "game/ui/ingame/in_game_ui_manager.h"
 #include "game/vehicle/mobile_control_buttons.h"
-#include "tests/game/state/game_world.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/state/static_variables.h"
 #include "game/ui/ingame/in_game_ui_handler.h"
 #include "game/vehicle/vehicle_controller.h"
-#include "tests/game/state/game_world.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/vehicle/vehicle_controller.h"
 #include "game/vehicle/vehicle_list.h"
 #include "game/vehicle/vehicle_list_holder.h"
-#include "tests/game/state/game_world.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {
