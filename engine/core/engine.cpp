@@ -763,6 +763,19 @@ SceneLoadHandle Engine::LoadSceneAsync(int index) {
   return SceneLoadHandle(op);
 }
 
+SceneLoadHandle Engine::PrepareSceneAsync(int index) {
+  if (pending_ && !pending_->held) return {};
+  SceneLoadHandle h = LoadSceneAsync(index);
+  if (h.Valid()) h.Op()->held = true;
+  return h;
+}
+
+bool Engine::ReleaseScene(const SceneLoadHandle& handle) {
+  if (!handle.Valid() || pending_ != handle.Op()) return false;
+  pending_->held = false;
+  return true;
+}
+
 void Engine::LoadSceneFile(const std::string& file, const std::string& name) {
   auto op = std::make_shared<SceneLoadOp>();
   op->name = name;
@@ -806,6 +819,7 @@ void Engine::AdvanceLoads() {
     pending_.reset();
     return;
   }
+  if (op->held) return;
   pending_.reset();
   SwitchTo(*op);
 }

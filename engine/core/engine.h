@@ -131,6 +131,13 @@ class Engine {
   // Builds the scene over the coming frames and switches when it is complete.
   SceneLoadHandle LoadSceneAsync(const std::string& name);
   SceneLoadHandle LoadSceneAsync(int index);
+  // The same, but the switch waits for ReleaseScene(handle): the scene is built while the current
+  // one runs on. Any other load replaces it; it never displaces a load already requested (the
+  // handle is then invalid).
+  SceneLoadHandle PrepareSceneAsync(int index);
+  // Lets a prepared load switch (at the end of the frame in which its build is complete). False
+  // when it is no longer the load under way (replaced, failed or done).
+  bool ReleaseScene(const SceneLoadHandle& handle);
   bool ReloadScene();
   // Loads a scene file that is not in the scene list (a test fixture) at the end of this frame,
   // under `name`; its index reads -1. The file is a content path or an absolute path.

@@ -37,7 +37,8 @@ class SceneBuild;  // engine-internal staged build of a scene file
 
 // A background scene load. Progress rises over several frames while the scene is built in the
 // background; the switch happens at the end of the frame in which building completes, after which
-// Done() is true and Progress() is 1.
+// Done() is true and Progress() is 1. A held load (Engine::PrepareSceneAsync) stays built at 0.9
+// until it is let go, so a scene can be ready before the moment it is wanted.
 struct SceneLoadOp {
   std::string name;
   int index = -1;      // in the scene list; -1 for a scene loaded from a file outside it
@@ -45,9 +46,14 @@ struct SceneLoadOp {
   float progress = 0;  // 0..1
   bool done = false;
   bool failed = false;  // the scene file could not be loaded; the current scene stays
+  bool held = false;    // built but not switched to until released
   std::string error;
   std::unique_ptr<SceneBuild> build;
   ~SceneLoadOp();
+  // The share of the scene's objects built so far (0..1): what a loading bar shows. It reaches 1
+  // when the scene is ready, held or not (the engine keeps the last tenth of `progress` for the
+  // switch itself).
+  float Built() const { return done ? 1.f : progress / 0.9f; }
 };
 
 class SceneLoadHandle {
@@ -58,6 +64,7 @@ class SceneLoadHandle {
   float Progress() const { return op_ ? op_->progress : 0.f; }
   bool Done() const { return op_ && op_->done; }
   bool Failed() const { return op_ && op_->failed; }
+  float Built() const { return op_ ? op_->Built() : 0.f; }
   const std::shared_ptr<SceneLoadOp>& Op() const { return op_; }
 
   bool await_ready() const noexcept { return !op_ || op_->done || op_->failed; }

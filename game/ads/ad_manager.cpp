@@ -110,6 +110,7 @@ void AdManager::OnCreate() {
 
 void AdManager::OnStart() {
   firstScene_ = GetEngine().CurrentSceneIndex();
+  menuLoad_ = GetEngine().PrepareSceneAsync(kMenuSceneIndex);
   // The loader may have been created after this component; its routines start with it.
   WireNeighbours();
   SetLoadingShown(true);
@@ -228,9 +229,11 @@ kr::Routine AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {
   }
   IsMenuLoaded = true;
   Log().Info(std::string(kLog) + "opening the menu scene" + (IsFromXml ? " (the configuration is ready)" : ""));
+  // The prepared menu switches once its build is complete; the overlay, with its bar, stays until
+  // then (OnSceneLoaded). A script or tool that asked for another load meanwhile replaced the
+  // prepared one: the menu then loads at the end of this frame, before anything is drawn.
+  if (GetEngine().ReleaseScene(menuLoad_)) co_return;
   GetEngine().LoadScene(kMenuSceneIndex);
-  // The switch happens at the end of this frame, before anything is drawn, so the overlay is gone
-  // the moment scene number 1 is on screen.
   SetLoadingShown(false);
 }
 

@@ -8,7 +8,9 @@
 // scene the start goes on); then the menu scene (scene number 1) opens as soon as the first
 // menu-ad picture has arrived or the common file has been read, and at the latest 4 s later.
 // Whichever OpenMenuScene finishes its wait first opens the menu; later ones do nothing. The
-// loading overlay shows while the menu is awaited and goes with the switch to scene number 1. A
+// loading overlay shows while the menu is awaited and goes with the switch to scene number 1. The
+// menu scene is built in the background from the start (held until it is opened), so the
+// overlay's bar shows its real build progress and the menu opens without a further load. A
 // script or tool that leaves the first scene another way ends the wait: the overlay goes and the
 // menu is not opened over that scene, and a welcome page still waiting for its answer closes.
 //
@@ -41,6 +43,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene.h"
 #include "engine/surface/texture.h"
 #include "game/ads/ad_page_type.h"
 #include "game/ads/reward_types.h"
@@ -275,6 +278,7 @@ class AdManager : public kr::Component {
   MenuAdConfig builtInMenuAds_;
   PromotionImages builtInImages_;
   int firstScene_ = -1;  // the scene index this component started in
+  kr::SceneLoadHandle menuLoad_;  // the menu scene, built while the first scene waits
   kr::Ref<kr::Component> rewardOwner_;  // the owner RewardSuccessEvent was registered with
   bool rewardOwned_ = false;            // it was registered with an owner
   std::uint64_t sceneListener_ = 0;

@@ -7,9 +7,32 @@ Check(dir ~= nil and dir ~= '', 'KR_GALLERY_DIR names the folder for the shots')
 local function Shot(name) Screenshot(dir .. '/' .. name .. '.png') end
 
 Launch{fresh = true}
+-- The title card while the menu scene builds: a later launch goes straight from it to the menu.
+SetPref('IsGotWelcomeGift', 'true')
+Launch()
+WaitUntil(function() local p = LoadProgress() return p ~= nil and p > 0.3 end, 5, 'the menu scene to build')
+Shot('title')
+WaitForScene('MenuPage', 10)
 LoadScene('MenuPage')
 Advance(3)
+-- The menu ad opens over the first menus of a run; the pictures are of the game's own pages.
+if IsClickable('/PromoCanvas/MenuAdPage/Picture/Close') then
+  Click('/PromoCanvas/MenuAdPage/Picture/Close')
+  Advance(1)
+end
 Shot('menu')
+Click('StoreButton')
+Advance(1.5)
+Shot('store')
+Click('MenuButton')
+Advance(1.5)
+Click('SettingsButton')
+Advance(1.5)
+Shot('settings')
+
+LoadScene('pubg dailybonus')
+Advance(3)
+Shot('daily_bonus')
 
 LoadScene('F_Upgrade')
 Advance(3)

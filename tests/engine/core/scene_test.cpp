@@ -204,6 +204,40 @@ TEST(SceneLoads, BackgroundLoadReportsRisingProgressOverFrames) {
   EXPECT_TRUE(l->resumed);
 }
 
+// A prepared scene is built while the current one runs on, waits built for its release, and gives
+// way to any other load; the loading bar's share reads full while it waits.
+TEST(SceneLoads, PreparedLoadWaitsBuiltForItsReleaseAndGivesWayToOtherLoads) {
+  test::TestWorld w;
+  WriteBasics(w);
+  Engine& e = w.E();
+  ASSERT_TRUE(e.LoadSceneNow("Other"));
+  const int main = e.Scenes().IndexOf("Main");
+
+  SceneLoadHandle held = e.PrepareSceneAsync(main);
+  w.Frames(5);
+  EXPECT_EQ(e.CurrentSceneName(), "Other") << "held while built";
+  EXPECT_FALSE(held.Done());
+  EXPECT_FLOAT_EQ(held.Built(), 1.0f);
+  EXPECT_TRUE(e.ReleaseScene(held));
+  w.Frames(1);
+  EXPECT_EQ(e.CurrentSceneName(), "Main");
+  EXPECT_TRUE(held.Done());
+  EXPECT_FALSE(e.ReleaseScene(held)) << "a finished load is not released again";
+
+  SceneLoadHandle replaced = e.PrepareSceneAsync(e.Scenes().IndexOf("Other"));
+  w.Frames(2);
+  ASSERT_TRUE(e.LoadScene(main));
+  EXPECT_FALSE(e.ReleaseScene(replaced));
+  w.Frames(3);
+  EXPECT_EQ(e.CurrentSceneName(), "Main");
+  EXPECT_FALSE(replaced.Done());
+
+  ASSERT_TRUE(e.LoadScene("Other"));
+  EXPECT_FALSE(e.PrepareSceneAsync(main).Valid()) << "a requested load stays";
+  w.Frames(1);
+  EXPECT_EQ(e.CurrentSceneName(), "Other");
+}
+
 struct BrokenCase {
   const char* scene;
   const char* object;   // expected object path in the message
