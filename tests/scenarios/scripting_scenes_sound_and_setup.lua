@@ -47,6 +47,13 @@ local frames, game = FrameCount(), GameTime()
 Advance(1)
 CheckEq(FrameCount() - frames, 30)
 CheckNear(GameTime() - game, 1, 1e-6)
+-- Counted frame by frame (the wait asks before each frame): 30 frames to the next game second.
+local asked, start = 0, GameTime()
+WaitUntil(function()
+  asked = asked + 1
+  return GameTime() - start >= 1 - 1e-9
+end, 2, 'a game second')
+CheckEq(asked - 1, 30, 'frames counted one by one')
 SetFrameRate(60)
 
 -- Seeded before a launch: a reminder and a cached file are there when the game starts again.
