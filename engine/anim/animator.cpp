@@ -71,10 +71,10 @@ void Animator::OnFrame() {
 }
 
 KR_REGISTER_COMPONENT(Animator) {
-  t.Field("controller", &Animator::controller);
-  t.Op("SetTrigger", &Animator::SetTrigger);
-  t.Op("ResetTrigger", &Animator::ResetTrigger);
-  t.Op("IsPlaying", &Animator::IsPlaying);
+  KR_FIELD(controller);
+  KR_OP(SetTrigger);
+  KR_OP(ResetTrigger);
+  KR_OP(IsPlaying);
 }
 
 }  // namespace kr

@@ -87,17 +87,17 @@ void AudioSource::OnDeactivate() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
 KR_REGISTER_COMPONENT(AudioSource) {
-  t.Field("clip", &AudioSource::clip);
+  KR_FIELD(clip);
   t.Property("volume", &AudioSource::Volume, &AudioSource::SetVolume);
-  t.Field("loop", &AudioSource::loop);
-  t.Field("playOnAwake", &AudioSource::playOnAwake);
+  KR_FIELD(loop);
+  KR_FIELD(playOnAwake);
   t.Property("mute", &AudioSource::Mute, &AudioSource::SetMute);
-  t.Op("Play", &AudioSource::Play);
-  t.Op("Stop", &AudioSource::Stop);
-  t.Op("Pause", &AudioSource::Pause);
-  t.Op("UnPause", &AudioSource::UnPause);
-  t.Op("IsPlaying", &AudioSource::IsPlaying);
-  t.Op("Time", &AudioSource::Time);
+  KR_OP(Play);
+  KR_OP(Stop);
+  KR_OP(Pause);
+  KR_OP(UnPause);
+  KR_OP(IsPlaying);
+  KR_OP(Time);
   t.Op("PlayOneShot", &AudioSource::PlayOneShotPath);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/component.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/instance_slot.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 
@@ -23,12 +24,37 @@ void Component::SetEnabled(bool e) {
   if (e && !active_) {
     active_ = true;
     eng.OnComponentActivated(*this);
-    OnActivate();
+    RunActivate();
   } else if (!e && active_) {
     active_ = false;
     eng.OnComponentDeactivated(*this);
-    OnDeactivate();
+    RunDeactivate();
   }
+}
+
+void Component::RunCreate() {
+  if (slot_) slot_->Before(*this, kAtCreate);
+  OnCreate();
+}
+
+void Component::RunActivate() {
+  if (slot_) slot_->Before(*this, kAtActivate);
+  OnActivate();
+}
+
+void Component::RunDeactivate() {
+  OnDeactivate();
+  if (slot_) slot_->After(*this, kAtDeactivate);
+}
+
+void Component::RunStart() {
+  if (slot_) slot_->Before(*this, kAtStart);
+  OnStart();
+}
+
+void Component::RunDestroy() {
+  if (created_) OnDestroy();
+  if (slot_) slot_->After(*this, kAtDestroy);
 }
 
 RoutineHandle Component::StartRoutine(Routine r) { return GetEngine().StartRoutine(*this, std::move(r)); }

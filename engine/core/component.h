@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "engine/core/ref.h"
+#include "engine/core/registry_access.h"
 #include "engine/core/routine.h"
 
 namespace kr {
@@ -39,6 +40,7 @@ class Collider;       // engine/physics
 struct Collision;     // engine/physics
 struct PointerEvent;  // engine/ui
 struct ComponentType;
+class SlotBinding;    // engine/core/instance_slot.h
 
 enum HookBits : std::uint32_t {
   kHookFrame = 1u << 0,
@@ -118,11 +120,19 @@ class Component : public Tracked {
  private:
   friend class Object;
   friend class Engine;
+  // The lifecycle hooks as the engine calls them: with the type's instance slot (if it has one)
+  // filled before and cleared after.
+  void RunCreate();
+  void RunActivate();
+  void RunDeactivate();
+  void RunStart();
+  void RunDestroy();
   void InvokeMethod(void (Component::*m)(), double delay);
   void CancelMethod(void (Component::*m)());
   bool IsInvokingMethod(void (Component::*m)()) const;
 
   Object* object_ = nullptr;
+  SlotBinding* slot_ = nullptr;  // the instance slot of this component's type, set on attach
   std::uint32_t hooks_ = 0;
   bool enabled_ = true;
   bool created_ = false;

@@ -106,7 +106,7 @@ void Engine::RunStarts() {
       c->start_queued_ = false;
       if (c->started_ || !c->active_ || c->destroyed_) continue;
       c->started_ = true;
-      c->OnStart();
+      c->RunStart();
     }
   }
 }
@@ -203,7 +203,7 @@ void Engine::ActivateObjects(const std::vector<Object*>& objs) {
       Component* c = o->components_[i].get();
       if (!c->created_ && !c->destroyed_ && o->active_in_hierarchy_) {
         c->created_ = true;
-        c->OnCreate();
+        c->RunCreate();
       }
     }
   for (Object* o : objs)
@@ -212,7 +212,7 @@ void Engine::ActivateObjects(const std::vector<Object*>& objs) {
       if (o->active_in_hierarchy_ && c->created_ && c->enabled_ && !c->active_ && !c->destroyed_) {
         c->active_ = true;
         OnComponentActivated(*c);
-        c->OnActivate();
+        c->RunActivate();
       }
     }
 }
@@ -234,7 +234,7 @@ void Engine::DeactivateTree(Object& root) {
       if (c->active_) {
         c->active_ = false;
         OnComponentDeactivated(*c);
-        c->OnDeactivate();
+        c->RunDeactivate();
       }
     }
 }
@@ -394,10 +394,10 @@ void Engine::TellDestroy(Component& c) {
   if (c.active_) {
     c.active_ = false;
     OnComponentDeactivated(c);
-    c.OnDeactivate();
+    c.RunDeactivate();
   }
   c.destroyed_ = true;
-  if (c.created_) c.OnDestroy();
+  c.RunDestroy();
 }
 
 void Engine::DestroyNow(Object* o) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/instance_slot.h"
 #include "engine/core/registry.h"
 
 namespace kr {
@@ -193,16 +194,17 @@ void Object::LookAt(Vec3 target, Vec3 up) {
 void Object::Attach(std::unique_ptr<Component> c, std::uint32_t hooks, bool enabled) {
   Component* raw = c.get();
   raw->object_ = this;
+  raw->slot_ = SlotBinding::For(typeid(*raw));
   raw->hooks_ = hooks;
   raw->enabled_ = enabled;
   components_.push_back(std::move(c));
   if (!in_world_ || !active_in_hierarchy_ || pending_destroy_) return;
   raw->created_ = true;
-  raw->OnCreate();
+  raw->RunCreate();
   if (raw->enabled_ && !raw->active_ && !raw->destroyed_ && active_in_hierarchy_) {
     raw->active_ = true;
     engine_->OnComponentActivated(*raw);
-    raw->OnActivate();
+    raw->RunActivate();
   }
 }
 

@@ -1,19 +1,24 @@
 // Type registry: every component type with its fields and operations, by their own names.
 // Scene files, scripts, scheduled calls by name and error messages all read it.
 //
-// Registration sits beside the class, in its .cpp file:
+// Registration sits beside the class, in its .cpp file. A field or operation is named by its
+// member, so the name scripts and scene files use cannot drift from the code:
 //
 //   KR_REGISTER_COMPONENT(GameManager) {
-//     t.Field("playerHealth", &GameManager::playerHealth);
-//     t.Op("OnButtonClick", &GameManager::OnButtonClick);
+//     KR_FIELD(playerHealth);
+//     KR_OP(OnButtonClick);
 //   }
+//
+// The block may name private members when the class opens with KR_REGISTRY_ACCESS
+// (engine/core/registry_access.h). An overloaded operation is picked by a cast and spelled out:
+// t.Op("ShowMenu", static_cast<void (MenuManager::*)(int)>(&MenuManager::ShowMenu)).
 //
 // A reference field the behaviour cannot do without is marked required (the content check reports
 // a shipped object that leaves it unset); templates the type's own code instantiates by path are
 // declared, so the content check knows what reaches the game through them:
 //
 //   KR_REGISTER_COMPONENT(CourseBuilder) {
-//     t.Field("obj_Finish", &CourseBuilder::obj_Finish).Required();
+//     KR_FIELD(obj_Finish).Required();
 //     t.Instantiates({"templates/course/checkpoint_gate.json"});
 //   }
 //
@@ -579,13 +584,25 @@ struct EnumRegistrar {
 #define KR_CAT_(a, b) a##b
 #define KR_CAT(a, b) KR_CAT_(a, b)
 
-// Registers component type T under its own (unqualified) name.
+// Registers component type T under its own (unqualified) name. The block is the body of
+// KrRegistration<T>::Build, a friend of every class that opens with KR_REGISTRY_ACCESS; the
+// primary template is declared again in the namespace the block sits in, which is the class's own.
 #define KR_REGISTER_COMPONENT(T) KR_REGISTER_COMPONENT_AS(T, #T)
-#define KR_REGISTER_COMPONENT_AS(T, NAME)                                                  \
-  static void KR_CAT(kr_build_, __LINE__)(::kr::TypeBuilder<T> & t);                     \
-  static const ::kr::ComponentRegistrar<T> KR_CAT(kr_registrar_, __LINE__)(NAME, KR_COMPONENT_ORIGIN,      \
-                                                                           &KR_CAT(kr_build_, __LINE__)); \
-  static void KR_CAT(kr_build_, __LINE__)([[maybe_unused]] ::kr::TypeBuilder<T> & t)
+#define KR_REGISTER_COMPONENT_AS(T, NAME)                                                             \
+  template <class>                                                                                   \
+  struct KrRegistration;                                                                             \
+  template <>                                                                                        \
+  struct KrRegistration<T> {                                                                         \
+    using Self = T;                                                                                  \
+    static void Build(::kr::TypeBuilder<T>& t);                                                      \
+  };                                                                                                 \
+  static const ::kr::ComponentRegistrar<T> KR_CAT(kr_registrar_, __LINE__)(NAME, KR_COMPONENT_ORIGIN, \
+                                                                           &KrRegistration<T>::Build); \
+  void KrRegistration<T>::Build([[maybe_unused]] ::kr::TypeBuilder<T>& t)
+
+// Inside a registration block: the member `m` registered under its own name.
+#define KR_FIELD(m) t.Field(#m, &Self::m)
+#define KR_OP(m) t.Op(#m, &Self::m)
 
 // KR_REGISTER_ENUM(eGameState, {{"None", 0}, {"Play", 1}})
 #define KR_REGISTER_ENUM(E, ...) \

@@ -34,9 +34,9 @@ Collider::Shape MeshCollider::GetShape() const {
 
 KR_REGISTER_COMPONENT(MeshCollider) {
   t.Base<Collider>();
-  t.Field("vertices", &MeshCollider::vertices);
-  t.Field("triangles", &MeshCollider::triangles);
-  t.Op("Rebuild", &MeshCollider::Rebuild);
+  KR_FIELD(vertices);
+  KR_FIELD(triangles);
+  KR_OP(Rebuild);
 }
 
 }  // namespace kr

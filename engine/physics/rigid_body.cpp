@@ -242,9 +242,9 @@ KR_REGISTER_COMPONENT(RigidBody) {
   t.Property("freezeRotationX", &RigidBody::FreezeRotationX, &RigidBody::SetFreezeRotationX);
   t.Property("freezeRotationY", &RigidBody::FreezeRotationY, &RigidBody::SetFreezeRotationY);
   t.Property("freezeRotationZ", &RigidBody::FreezeRotationZ, &RigidBody::SetFreezeRotationZ);
-  t.Op("WakeUp", &RigidBody::WakeUp);
-  t.Op("Sleep", &RigidBody::Sleep);
-  t.Op("Freeze", &RigidBody::Freeze);
+  KR_OP(WakeUp);
+  KR_OP(Sleep);
+  KR_OP(Freeze);
 }
 
 }  // namespace kr

@@ -27,11 +27,11 @@ void TriggerLog::OnCollision(const Collision& c) {
 }
 
 KR_REGISTER_COMPONENT(TriggerLog) {
-  t.Field("enterCount", &TriggerLog::enterCount);
-  t.Field("exitCount", &TriggerLog::exitCount);
-  t.Field("collisionCount", &TriggerLog::collisionCount);
-  t.Field("logCollisions", &TriggerLog::logCollisions);
-  t.Field("lastOther", &TriggerLog::lastOther);
+  KR_FIELD(enterCount);
+  KR_FIELD(exitCount);
+  KR_FIELD(collisionCount);
+  KR_FIELD(logCollisions);
+  KR_FIELD(lastOther);
 }
 
 }  // namespace kr

@@ -8,12 +8,12 @@ namespace kr {
 Vec3 WheelCollider::WorldPosition() const { return GetObject().TransformPoint(center); }
 
 KR_REGISTER_COMPONENT(WheelCollider) {
-  t.Field("radius", &WheelCollider::radius);
-  t.Field("suspensionDistance", &WheelCollider::suspensionDistance);
-  t.Field("center", &WheelCollider::center);
-  t.Field("suspensionSpring", &WheelCollider::suspensionSpring);
-  t.Field("suspensionDamper", &WheelCollider::suspensionDamper);
-  t.Field("grip", &WheelCollider::grip);
+  KR_FIELD(radius);
+  KR_FIELD(suspensionDistance);
+  KR_FIELD(center);
+  KR_FIELD(suspensionSpring);
+  KR_FIELD(suspensionDamper);
+  KR_FIELD(grip);
 }
 
 }  // namespace kr

@@ -12,13 +12,13 @@ namespace kr {
 KR_REGISTER_ENUM(CameraClear, {{"Skybox", 0}, {"SolidColor", 1}, {"DepthOnly", 2}, {"Nothing", 3}});
 
 KR_REGISTER_COMPONENT(Camera) {
-  t.Field("fieldOfView", &Camera::fieldOfView);
-  t.Field("nearClipPlane", &Camera::nearClipPlane);
-  t.Field("farClipPlane", &Camera::farClipPlane);
-  t.Field("layerCullDistances", &Camera::layerCullDistances);
-  t.Field("depth", &Camera::depth);
-  t.Field("clearFlags", &Camera::clearFlags);
-  t.Field("backgroundColor", &Camera::backgroundColor);
+  KR_FIELD(fieldOfView);
+  KR_FIELD(nearClipPlane);
+  KR_FIELD(farClipPlane);
+  KR_FIELD(layerCullDistances);
+  KR_FIELD(depth);
+  KR_FIELD(clearFlags);
+  KR_FIELD(backgroundColor);
 }
 
 void Camera::SetFieldOfView(float degrees) {

@@ -7,9 +7,9 @@
 namespace kr {
 
 KR_REGISTER_COMPONENT(Light) {
-  t.Field("color", &Light::color);
-  t.Field("intensity", &Light::intensity);
-  t.Field("shadows", &Light::shadows);
+  KR_FIELD(color);
+  KR_FIELD(intensity);
+  KR_FIELD(shadows);
 }
 
 Vec3 Light::Direction() const { return GetObject().Forward().Normalized(); }

@@ -12,22 +12,22 @@
 namespace kr {
 
 KR_REGISTER_COMPONENT(ParticleSystem) {
-  t.Field("playOnAwake", &ParticleSystem::playOnAwake);
-  t.Field("looping", &ParticleSystem::looping);
-  t.Field("duration", &ParticleSystem::duration);
-  t.Field("rate", &ParticleSystem::rate);
-  t.Field("burst", &ParticleSystem::burst);
-  t.Field("lifetime", &ParticleSystem::lifetime);
-  t.Field("speed", &ParticleSystem::speed);
-  t.Field("size", &ParticleSystem::size);
-  t.Field("color", &ParticleSystem::color);
-  t.Field("spreadAngle", &ParticleSystem::spreadAngle);
-  t.Field("gravity", &ParticleSystem::gravity);
-  t.Field("maxParticles", &ParticleSystem::maxParticles);
-  t.Field("seed", &ParticleSystem::seed);
-  t.Op("Play", &ParticleSystem::Play);
-  t.Op("Stop", &ParticleSystem::Stop);
-  t.Op("IsPlaying", &ParticleSystem::IsPlaying);
+  KR_FIELD(playOnAwake);
+  KR_FIELD(looping);
+  KR_FIELD(duration);
+  KR_FIELD(rate);
+  KR_FIELD(burst);
+  KR_FIELD(lifetime);
+  KR_FIELD(speed);
+  KR_FIELD(size);
+  KR_FIELD(color);
+  KR_FIELD(spreadAngle);
+  KR_FIELD(gravity);
+  KR_FIELD(maxParticles);
+  KR_FIELD(seed);
+  KR_OP(Play);
+  KR_OP(Stop);
+  KR_OP(IsPlaying);
 }
 
 namespace {

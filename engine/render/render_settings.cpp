@@ -7,21 +7,21 @@
 namespace kr {
 
 KR_REGISTER_COMPONENT(RenderSettings) {
-  t.Field("ambientSkyColor", &RenderSettings::ambientSkyColor);
-  t.Field("ambientEquatorColor", &RenderSettings::ambientEquatorColor);
-  t.Field("ambientGroundColor", &RenderSettings::ambientGroundColor);
-  t.Field("skyTopColor", &RenderSettings::skyTopColor);
-  t.Field("skyHorizonColor", &RenderSettings::skyHorizonColor);
-  t.Field("skyBottomColor", &RenderSettings::skyBottomColor);
-  t.Field("skyMaterial", &RenderSettings::skyMaterial);
-  t.Field("sunSize", &RenderSettings::sunSize);
-  t.Field("sunColor", &RenderSettings::sunColor);
-  t.Field("cloudCover", &RenderSettings::cloudCover);
-  t.Field("cloudColor", &RenderSettings::cloudColor);
-  t.Field("fog", &RenderSettings::fog);
-  t.Field("fogColor", &RenderSettings::fogColor);
-  t.Field("fogStart", &RenderSettings::fogStart);
-  t.Field("fogEnd", &RenderSettings::fogEnd);
+  KR_FIELD(ambientSkyColor);
+  KR_FIELD(ambientEquatorColor);
+  KR_FIELD(ambientGroundColor);
+  KR_FIELD(skyTopColor);
+  KR_FIELD(skyHorizonColor);
+  KR_FIELD(skyBottomColor);
+  KR_FIELD(skyMaterial);
+  KR_FIELD(sunSize);
+  KR_FIELD(sunColor);
+  KR_FIELD(cloudCover);
+  KR_FIELD(cloudColor);
+  KR_FIELD(fog);
+  KR_FIELD(fogColor);
+  KR_FIELD(fogStart);
+  KR_FIELD(fogEnd);
 }
 
 void RenderSettings::OnActivate() {

@@ -9,6 +9,15 @@
 // registered this way also gets back the value it had at registration whenever a script launches
 // the game anew (a new process starts with fresh statics), so register it in the .cpp that defines
 // it, after the definition.
+//
+// A mutable static of a game class is declared in the class body through one macro that defines it
+// and registers it at once, so none is left out of a launch's reset:
+//
+//   KR_STATIC(UIManager, std::string, present, "");
+//   KR_INSTANCE_SLOT(GameManager, _instance, {.fill = kr::kAtStart});  // engine/core/instance_slot.h
+//
+// An event (a static with listeners) is no value: a launch drops its listeners, and scripts reach
+// it through the static operations registered under its name (Static.Class.event.Add).
 #pragma once
 
 #include <functional>
@@ -20,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/instance_slot.h"
 #include "engine/core/registry.h"
 #include "engine/core/value.h"
 
@@ -62,11 +72,15 @@ class ScriptStatics {
   static StaticAccessor Variable(const std::string& name, T* var) {
     StaticAccessor a;
     a.name = name;
-    a.kind = detail::KindOf<T>();
-    a.enumType = detail::EnumTypeOf<T>();
-    a.get = [var](Engine&) { return detail::ToValue(*var); };
-    a.set = [var](Engine&, const Value& v, std::string& err) { return detail::FromValue(v, *var, err); };
-    a.reset = [var, start = *var] { *var = start; };
+    if constexpr (requires { var->HasListeners(); }) {
+      a.reset = [var] { *var = T{}; };
+    } else {
+      a.kind = detail::KindOf<T>();
+      a.enumType = detail::EnumTypeOf<T>();
+      a.get = [var](Engine&) { return detail::ToValue(*var); };
+      a.set = [var](Engine&, const Value& v, std::string& err) { return detail::FromValue(v, *var, err); };
+      a.reset = [var, start = *var] { *var = start; };
+    }
     return a;
   }
 
@@ -150,3 +164,18 @@ struct ScriptStaticRegistrar {
 #define KR_SCRIPT_STATIC_OP(NAME, FN)                                                     \
   static const ::kr::ScriptStaticRegistrar KR_CAT(kr_script_static_, __LINE__)(          \
       ::kr::ScriptStatics::Operation(NAME, &(FN)))
+
+// KR_STATIC(CLASS, TYPE, NAME, start value): the mutable static CLASS::NAME, reachable as
+// Static.CLASS.NAME and given its start value again at every launch. TYPE may not hold a comma.
+#define KR_STATIC(CLASS, TYPE, NAME, ...)                                              \
+  static inline TYPE NAME = __VA_ARGS__;                                               \
+  static inline const ::kr::ScriptStaticRegistrar kr_static_##NAME {                   \
+    ::kr::ScriptStatics::Variable(#CLASS "." #NAME, &NAME)                             \
+  }
+// KR_INSTANCE_SLOT(CLASS, NAME, {rule}): "the instance" of CLASS (engine/core/instance_slot.h),
+// reachable as Static.CLASS.NAME and empty again at every launch.
+#define KR_INSTANCE_SLOT(CLASS, NAME, ...)                                                  \
+  static inline ::kr::InstanceSlot<CLASS> NAME{::kr::SlotRule __VA_ARGS__};                 \
+  static inline const ::kr::ScriptStaticRegistrar kr_static_##NAME {                        \
+    ::kr::ScriptStatics::Variable(#CLASS "." #NAME, static_cast<::kr::Ref<CLASS>*>(&NAME)) \
+  }

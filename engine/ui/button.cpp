@@ -17,8 +17,8 @@ void Button::OnPointerClick(const PointerEvent& e) {
 
 KR_REGISTER_COMPONENT(Button) {
   t.Base<Selectable>();
-  t.Field("onClick", &Button::onClick);
-  t.Op("Press", &Button::Press);
+  KR_FIELD(onClick);
+  KR_OP(Press);
 }
 
 }  // namespace kr

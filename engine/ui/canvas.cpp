@@ -56,11 +56,11 @@ void Canvas::OnDeactivate() {
 }
 
 KR_REGISTER_COMPONENT(Canvas) {
-  t.Field("sortOrder", &Canvas::sortOrder);
-  t.Field("referenceResolution", &Canvas::referenceResolution);
-  t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-  t.Field("coverReservedEdges", &Canvas::coverReservedEdges);
-  t.Field("minimumSize", &Canvas::minimumSize);
+  KR_FIELD(sortOrder);
+  KR_FIELD(referenceResolution);
+  KR_FIELD(matchWidthOrHeight);
+  KR_FIELD(coverReservedEdges);
+  KR_FIELD(minimumSize);
 }
 
 }  // namespace kr

@@ -5,9 +5,9 @@
 namespace kr {
 
 KR_REGISTER_COMPONENT(CanvasGroup) {
-  t.Field("alpha", &CanvasGroup::alpha);
-  t.Field("interactable", &CanvasGroup::interactable);
-  t.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  KR_FIELD(alpha);
+  KR_FIELD(interactable);
+  KR_FIELD(blocksRaycasts);
 }
 
 }  // namespace kr

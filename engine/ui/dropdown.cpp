@@ -134,17 +134,17 @@ void Dropdown::Show() {
 
 KR_REGISTER_COMPONENT(Dropdown) {
   t.Base<Selectable>();
-  t.Field("options", &Dropdown::options);
+  KR_FIELD(options);
   t.Property("value", &Dropdown::Value, &Dropdown::SetValueField);
-  t.Field("captionText", &Dropdown::captionText);
-  t.Field("onValueChanged", &Dropdown::onValueChanged);
-  t.Field("itemHeight", &Dropdown::itemHeight);
-  t.Field("listColor", &Dropdown::listColor);
-  t.Field("selectedColor", &Dropdown::selectedColor);
-  t.Field("itemTextColor", &Dropdown::itemTextColor);
-  t.Op("Show", &Dropdown::Show);
-  t.Op("Hide", &Dropdown::Hide);
-  t.Op("SetValue", &Dropdown::SetValue);
+  KR_FIELD(captionText);
+  KR_FIELD(onValueChanged);
+  KR_FIELD(itemHeight);
+  KR_FIELD(listColor);
+  KR_FIELD(selectedColor);
+  KR_FIELD(itemTextColor);
+  KR_OP(Show);
+  KR_OP(Hide);
+  KR_OP(SetValue);
 }
 
 }  // namespace kr

@@ -19,8 +19,8 @@ OverlayQuad GraphicDraw::Quad(const Vec2 local[4], const Vec2 uv[4], Color c, co
 
 KR_REGISTER_COMPONENT(Graphic) {
   t.Abstract();
-  t.Field("color", &Graphic::color);
-  t.Field("raycastTarget", &Graphic::raycastTarget);
+  KR_FIELD(color);
+  KR_FIELD(raycastTarget);
 }
 
 }  // namespace kr

@@ -31,14 +31,14 @@ KR_REGISTER_ENUM(FillMethod, {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 
 
 KR_REGISTER_COMPONENT(Image) {
   t.Base<Graphic>();
-  t.Field("sprite", &Image::sprite);
-  t.Field("shape", &Image::shape);
-  t.Field("cornerRadius", &Image::cornerRadius);
+  KR_FIELD(sprite);
+  KR_FIELD(shape);
+  KR_FIELD(cornerRadius);
   t.Field("imageType", &Image::type);
-  t.Field("fillMethod", &Image::fillMethod);
-  t.Field("fillOrigin", &Image::fillOrigin);
-  t.Field("fillClockwise", &Image::fillClockwise);
-  t.Field("fillAmount", &Image::fillAmount);
+  KR_FIELD(fillMethod);
+  KR_FIELD(fillOrigin);
+  KR_FIELD(fillClockwise);
+  KR_FIELD(fillAmount);
 }
 
 }  // namespace kr

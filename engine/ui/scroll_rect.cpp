@@ -259,20 +259,20 @@ void ScrollRect::OnLateFrame() {
 KR_REGISTER_ENUM(ScrollMovement, {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}});
 
 KR_REGISTER_COMPONENT(ScrollRect) {
-  t.Field("content", &ScrollRect::content);
-  t.Field("viewport", &ScrollRect::viewport);
-  t.Field("horizontal", &ScrollRect::horizontal);
-  t.Field("vertical", &ScrollRect::vertical);
-  t.Field("movementType", &ScrollRect::movementType);
-  t.Field("elasticity", &ScrollRect::elasticity);
-  t.Field("inertia", &ScrollRect::inertia);
-  t.Field("decelerationRate", &ScrollRect::decelerationRate);
-  t.Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
-  t.Field("onValueChanged", &ScrollRect::onValueChanged);
+  KR_FIELD(content);
+  KR_FIELD(viewport);
+  KR_FIELD(horizontal);
+  KR_FIELD(vertical);
+  KR_FIELD(movementType);
+  KR_FIELD(elasticity);
+  KR_FIELD(inertia);
+  KR_FIELD(decelerationRate);
+  KR_FIELD(scrollSensitivity);
+  KR_FIELD(onValueChanged);
   t.Property("normalizedPosition", &ScrollRect::NormalizedPosition, &ScrollRect::SetNormalizedPosition);
   t.Property("horizontalNormalizedPosition", &ScrollRect::HorizontalNormalizedPosition, &ScrollRect::SetHorizontalNormalizedPosition);
   t.Property("verticalNormalizedPosition", &ScrollRect::VerticalNormalizedPosition, &ScrollRect::SetVerticalNormalizedPosition);
-  t.Op("StopMovement", &ScrollRect::StopMovement);
+  KR_OP(StopMovement);
 }
 
 }  // namespace kr

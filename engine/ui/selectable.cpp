@@ -27,12 +27,12 @@ Color Selectable::StateColor(bool groupsAllow) const {
 
 KR_REGISTER_COMPONENT(Selectable) {
   t.Abstract();
-  t.Field("interactable", &Selectable::interactable);
-  t.Field("targetGraphic", &Selectable::targetGraphic);
-  t.Field("normalColor", &Selectable::normalColor);
-  t.Field("highlightedColor", &Selectable::highlightedColor);
-  t.Field("pressedColor", &Selectable::pressedColor);
-  t.Field("disabledColor", &Selectable::disabledColor);
+  KR_FIELD(interactable);
+  KR_FIELD(targetGraphic);
+  KR_FIELD(normalColor);
+  KR_FIELD(highlightedColor);
+  KR_FIELD(pressedColor);
+  KR_FIELD(disabledColor);
 }
 
 }  // namespace kr

@@ -160,14 +160,14 @@ void SwipeSelector::OnEndDrag(const PointerEvent&) {
 }
 
 KR_REGISTER_COMPONENT(SwipeSelector) {
-  t.Field("content", &SwipeSelector::content);
-  t.Field("spacing", &SwipeSelector::spacing);
-  t.Field("snapTime", &SwipeSelector::snapTime);
-  t.Field("flickSpeed", &SwipeSelector::flickSpeed);
-  t.Field("sideScale", &SwipeSelector::sideScale);
-  t.Field("onValueChanged", &SwipeSelector::onValueChanged);
+  KR_FIELD(content);
+  KR_FIELD(spacing);
+  KR_FIELD(snapTime);
+  KR_FIELD(flickSpeed);
+  KR_FIELD(sideScale);
+  KR_FIELD(onValueChanged);
   t.Property("currentValue", &SwipeSelector::CurrentValue, &SwipeSelector::SetCurrentValue);
-  t.Op("MoveTo", &SwipeSelector::MoveTo);
+  KR_OP(MoveTo);
 }
 
 }  // namespace kr

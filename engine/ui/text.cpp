@@ -98,13 +98,13 @@ KR_REGISTER_ENUM(FontStyle, {{"Normal", 0}, {"Bold", 1}});
 
 KR_REGISTER_COMPONENT(Text) {
   t.Base<Graphic>();
-  t.Field("text", &Text::text);
-  t.Field("fontSize", &Text::fontSize);
-  t.Field("alignment", &Text::alignment);
-  t.Field("wrap", &Text::wrap);
-  t.Field("fontStyle", &Text::fontStyle);
-  t.Field("lineSpacing", &Text::lineSpacing);
-  t.Op("SetText", &Text::SetText);
+  KR_FIELD(text);
+  KR_FIELD(fontSize);
+  KR_FIELD(alignment);
+  KR_FIELD(wrap);
+  KR_FIELD(fontStyle);
+  KR_FIELD(lineSpacing);
+  KR_OP(SetText);
 }
 
 }  // namespace kr

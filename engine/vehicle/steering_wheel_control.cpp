@@ -29,11 +29,11 @@ void SteeringWheelControl::OnDeactivate() {
 }
 
 KR_REGISTER_COMPONENT(SteeringWheelControl) {
-  t.Field("maxAngle", &SteeringWheelControl::maxAngle);
-  t.Field("returnSpeed", &SteeringWheelControl::returnSpeed);
-  t.Op("SetAngle", &SteeringWheelControl::SetAngle);
-  t.Op("Grab", &SteeringWheelControl::Grab);
-  t.Op("Release", &SteeringWheelControl::Release);
+  KR_FIELD(maxAngle);
+  KR_FIELD(returnSpeed);
+  KR_OP(SetAngle);
+  KR_OP(Grab);
+  KR_OP(Release);
 }
 
 }  // namespace kr

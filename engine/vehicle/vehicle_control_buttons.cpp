@@ -103,17 +103,17 @@ DriveInput VehicleControlButtons::Sample(float dt) {
 void VehicleControlButtons::OnDeactivate() { button_steer_ = 0; }
 
 KR_REGISTER_COMPONENT(VehicleControlButtons) {
-  t.Field("vehicle", &VehicleControlButtons::vehicle);
-  t.Field("gasButton", &VehicleControlButtons::gasButton);
-  t.Field("brakeButton", &VehicleControlButtons::brakeButton);
-  t.Field("leftButton", &VehicleControlButtons::leftButton);
-  t.Field("rightButton", &VehicleControlButtons::rightButton);
-  t.Field("handbrakeButton", &VehicleControlButtons::handbrakeButton);
-  t.Field("steeringWheel", &VehicleControlButtons::steeringWheel);
-  t.Field("tiltSensitivity", &VehicleControlButtons::tiltSensitivity);
-  t.Field("tiltDeadZone", &VehicleControlButtons::tiltDeadZone);
-  t.Field("buttonSteerSpeed", &VehicleControlButtons::buttonSteerSpeed);
-  t.Op("ApplyLayout", &VehicleControlButtons::ApplyLayout);
+  KR_FIELD(vehicle);
+  KR_FIELD(gasButton);
+  KR_FIELD(brakeButton);
+  KR_FIELD(leftButton);
+  KR_FIELD(rightButton);
+  KR_FIELD(handbrakeButton);
+  KR_FIELD(steeringWheel);
+  KR_FIELD(tiltSensitivity);
+  KR_FIELD(tiltDeadZone);
+  KR_FIELD(buttonSteerSpeed);
+  KR_OP(ApplyLayout);
 }
 
 }  // namespace kr

@@ -82,15 +82,15 @@ void WaypointMover::OnPhysicsStep() {
 }
 
 KR_REGISTER_COMPONENT(WaypointMover) {
-  t.Field("waypoints", &WaypointMover::waypoints);
-  t.Field("route", &WaypointMover::route);
-  t.Field("speed", &WaypointMover::speed);
-  t.Field("loop", &WaypointMover::loop);
-  t.Field("playOnStart", &WaypointMover::playOnStart);
-  t.Field("faceDirection", &WaypointMover::faceDirection);
-  t.Field("turnSpeed", &WaypointMover::turnSpeed);
-  t.Op("Play", &WaypointMover::Play);
-  t.Op("Stop", &WaypointMover::Stop);
+  KR_FIELD(waypoints);
+  KR_FIELD(route);
+  KR_FIELD(speed);
+  KR_FIELD(loop);
+  KR_FIELD(playOnStart);
+  KR_FIELD(faceDirection);
+  KR_FIELD(turnSpeed);
+  KR_OP(Play);
+  KR_OP(Stop);
 }
 
 }  // namespace kr

@@ -89,7 +89,6 @@ void AdManager::WriteMarker(const std::string& key) {
 // ------------------------------------------------------------------ lifecycle
 
 void AdManager::OnCreate() {
-  instance = this;
   CurrentMenuAdIndex = -1;
   Config().IsMoreGamesOn = 0;
   Sessionpopupopened = false;
@@ -496,27 +495,27 @@ void AdManager::HideLCMoreGames() {
 void AdManager::GoToPush() { GetEngine().LoadScene("PushController"); }
 
 KR_REGISTER_COMPONENT(AdManager) {
-  t.Op("RunActions", &AdManager::RunActions);
-  t.Field("Loading", &AdManager::Loading).Required();
-  t.Field("Game_Category", &AdManager::Game_Category);
-  t.Field("Game_Resolution", &AdManager::Game_Resolution);
-  t.Field("AllCommonUrl", &AdManager::AllCommonUrl);
-  t.Field("MenuAdUrl", &AdManager::MenuAdUrl);
-  t.Field("IsMenuLoaded", &AdManager::IsMenuLoaded);
-  t.Field("SessionCount", &AdManager::SessionCount);
-  t.Field("AdIndexAtRAdsList", &AdManager::AdIndexAtRAdsList);
-  t.Field("AdIndexAtVideoRAdsList", &AdManager::AdIndexAtVideoRAdsList);
-  t.Field("GameAdIndex", &AdManager::GameAdIndex);
-  t.Field("CurrentMenuAdIndex", &AdManager::CurrentMenuAdIndex);
-  t.Field("IsMenuAdOpenedInMenu", &AdManager::IsMenuAdOpenedInMenu);
-  t.Field("IsMenuAdOpenedInLvlSelection", &AdManager::IsMenuAdOpenedInLvlSelection);
-  t.Field("IsMenuAdOpenedInUpgrade", &AdManager::IsMenuAdOpenedInUpgrade);
-  t.Field("IsMenuAdOpenedInLC", &AdManager::IsMenuAdOpenedInLC);
-  t.Field("IsMenuAdOpenedInLF", &AdManager::IsMenuAdOpenedInLF);
-  t.Field("IsMenuadloaded", &AdManager::IsMenuadloaded);
-  t.Field("PopUpDelayTime", &AdManager::PopUpDelayTime);
-  t.Field("Sessionpopupopened", &AdManager::Sessionpopupopened);
-  t.Field("Canvasobj", &AdManager::Canvasobj).Required();
+  KR_OP(RunActions);
+  KR_FIELD(Loading).Required();
+  KR_FIELD(Game_Category);
+  KR_FIELD(Game_Resolution);
+  KR_FIELD(AllCommonUrl);
+  KR_FIELD(MenuAdUrl);
+  KR_FIELD(IsMenuLoaded);
+  KR_FIELD(SessionCount);
+  KR_FIELD(AdIndexAtRAdsList);
+  KR_FIELD(AdIndexAtVideoRAdsList);
+  KR_FIELD(GameAdIndex);
+  KR_FIELD(CurrentMenuAdIndex);
+  KR_FIELD(IsMenuAdOpenedInMenu);
+  KR_FIELD(IsMenuAdOpenedInLvlSelection);
+  KR_FIELD(IsMenuAdOpenedInUpgrade);
+  KR_FIELD(IsMenuAdOpenedInLC);
+  KR_FIELD(IsMenuAdOpenedInLF);
+  KR_FIELD(IsMenuadloaded);
+  KR_FIELD(PopUpDelayTime);
+  KR_FIELD(Sessionpopupopened);
+  KR_FIELD(Canvasobj).Required();
 #define KR_AD_CONFIG_VALUE(name) \
   t.Property(#name, &AdManager::ConfigValue<&CommonConfig::name>, &AdManager::SetConfigValue<&CommonConfig::name>)
   KR_AD_CONFIG_VALUE(AdsStartFromSession);
@@ -537,33 +536,31 @@ KR_REGISTER_COMPONENT(AdManager) {
   KR_AD_CONFIG_VALUE(SharingPopInLevels);
   KR_AD_CONFIG_VALUE(IsMoreGamesOn);
 #undef KR_AD_CONFIG_VALUE
-  t.Op("LoadFirstScene", &AdManager::LoadFirstScene);
-  t.Op("SetInitialAdIndex", &AdManager::SetInitialAdIndex);
-  t.Op("setNextInterstitialAdIndex", &AdManager::setNextInterstitialAdIndex);
-  t.Op("setNextVideoAdIndex", &AdManager::setNextVideoAdIndex);
-  t.Op("setNextGameAdIndex", &AdManager::setNextGameAdIndex);
-  t.Op("RequestAd", &AdManager::RequestAd);
-  t.Op("RequestAdWithDelay", &AdManager::RequestAdWithDelay);
-  t.Op("ShowAd", &AdManager::ShowAd);
-  t.Op("RequestRewardVideo", &AdManager::RequestRewardVideo);
-  t.Op("SetCurrentMenuAdIndex", &AdManager::SetCurrentMenuAdIndex);
-  t.Op("isWifi_OR_Data_Availble", &AdManager::isWifi_OR_Data_Availble);
-  t.Op("CheckAndDisplayPopUp", &AdManager::CheckAndDisplayPopUp);
-  t.Op("CheckAndDisplayRatePopUp", &AdManager::CheckAndDisplayRatePopUp);
-  t.Op("RatePopupCheckDone", &AdManager::RatePopupCheckDone);
-  t.Op("ShowRatePopWithCallback", &AdManager::ShowRatePopWithCallback);
-  t.Op("ShowRatePopUp", &AdManager::ShowRatePopUp);
-  t.Op("ShowSharePopUp", &AdManager::ShowSharePopUp);
-  t.Op("ShowSocialBtns", &AdManager::ShowSocialBtns);
-  t.Op("HideSocialBtns", &AdManager::HideSocialBtns);
-  t.Op("ShowLCMoreGames", &AdManager::ShowLCMoreGames);
-  t.Op("HideLCMoreGames", &AdManager::HideLCMoreGames);
-  t.Op("GoToPush", &AdManager::GoToPush);
+  KR_OP(LoadFirstScene);
+  KR_OP(SetInitialAdIndex);
+  KR_OP(setNextInterstitialAdIndex);
+  KR_OP(setNextVideoAdIndex);
+  KR_OP(setNextGameAdIndex);
+  KR_OP(RequestAd);
+  KR_OP(RequestAdWithDelay);
+  KR_OP(ShowAd);
+  KR_OP(RequestRewardVideo);
+  KR_OP(SetCurrentMenuAdIndex);
+  KR_OP(isWifi_OR_Data_Availble);
+  KR_OP(CheckAndDisplayPopUp);
+  KR_OP(CheckAndDisplayRatePopUp);
+  KR_OP(RatePopupCheckDone);
+  KR_OP(ShowRatePopWithCallback);
+  KR_OP(ShowRatePopUp);
+  KR_OP(ShowSharePopUp);
+  KR_OP(ShowSocialBtns);
+  KR_OP(HideSocialBtns);
+  KR_OP(ShowLCMoreGames);
+  KR_OP(HideLCMoreGames);
+  KR_OP(GoToPush);
   AdManager::RegisterRewardOps(t);
 }
 
-// Scripts reach the live instance as Static.AdManager.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("AdManager.instance", AdManager::instance);
 // The pop-up registry, as Static.AdManager.CloseAllactivepopups().
 KR_SCRIPT_STATIC_OP("AdManager.CloseAllactivepopups", AdManager::CloseAllactivepopups);
 KR_SCRIPT_STATIC_OP("AdManager.Checkanyactivepopupmethod", AdManager::Checkanyactivepopupmethod);

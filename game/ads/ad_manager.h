@@ -45,6 +45,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/surface/texture.h"
+#include "engine/script/script_statics.h"
 #include "game/ads/ad_page_type.h"
 #include "game/ads/reward_types.h"
 #include "game/config/common_config.h"
@@ -89,7 +90,7 @@ class AdManager : public kr::Component {
     std::function<void()> CloseMoreGames;
   };
 
-  static inline kr::Ref<AdManager> instance;
+  KR_INSTANCE_SLOT(AdManager, instance, {.fill = kr::kAtCreate});
   static constexpr int kMenuSceneIndex = 1;
   static constexpr float kMenuWaitSeconds = 4;  // the longest the first scene waits for a menu ad
   static constexpr const char* kSplashVideo = "videos/SplashVideo.mp4";  // content path

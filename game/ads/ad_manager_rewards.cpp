@@ -177,30 +177,31 @@ void AdManager::UpgradeUnlockPopupCheckDone() {
 }
 
 void AdManager::RegisterRewardOps(kr::TypeBuilder<AdManager>& t) {
-  t.Field("VideoRewardCoins", &AdManager::VideoRewardCoins);
-  t.Field("VideoRewardType", &AdManager::VideoRewardType);
-  t.Field("RewardToWatchAnotherVideo", &AdManager::RewardToWatchAnotherVideo);
-  t.Field("WelcomeGiftReward", &AdManager::WelcomeGiftReward);
-  t.Field("Privacypolicyurl", &AdManager::Privacypolicyurl);
-  t.Field("Termofserviceurl", &AdManager::Termofserviceurl);
-  t.Op("ShowRewardVideo", &AdManager::ShowRewardVideo);
-  t.Op("ShowRewardVideoWithCallback", &AdManager::ShowRewardVideoWithCallback);
-  t.Op("VideoWatchedSuccessfully", &AdManager::VideoWatchedSuccessfully);
-  t.Op("FacebookShare", &AdManager::FacebookShare);
-  t.Op("ShareIT", &AdManager::ShareIT);
-  t.Op("YoutubeSubscribe", &AdManager::YoutubeSubscribe);
-  t.Op("TwitterFollow", &AdManager::TwitterFollow);
-  t.Op("FBLike", &AdManager::FBLike);
-  t.Op("InstagramFollow", &AdManager::InstagramFollow);
-  t.Op("ShowMoreGames", &AdManager::ShowMoreGames);
-  t.Op("Privacypolicybuttonfunction", &AdManager::Privacypolicybuttonfunction);
-  t.Op("Termsofserviceuttonfunction", &AdManager::Termsofserviceuttonfunction);
-  t.Op("ShowToast", &AdManager::ShowToast);
-  t.Op("ShowLeaderBoards", &AdManager::ShowLeaderBoards);
-  t.Op("ShowAchievements", &AdManager::ShowAchievements);
-  t.Op("SubmitScore", &AdManager::SubmitScore);
-  t.Op("UnlockAchievements", &AdManager::UnlockAchievements);
-  t.Op("UpgradeUnlockPopupCheckDone", &AdManager::UpgradeUnlockPopupCheckDone);
+  using Self = AdManager;
+  KR_FIELD(VideoRewardCoins);
+  KR_FIELD(VideoRewardType);
+  KR_FIELD(RewardToWatchAnotherVideo);
+  KR_FIELD(WelcomeGiftReward);
+  KR_FIELD(Privacypolicyurl);
+  KR_FIELD(Termofserviceurl);
+  KR_OP(ShowRewardVideo);
+  KR_OP(ShowRewardVideoWithCallback);
+  KR_OP(VideoWatchedSuccessfully);
+  KR_OP(FacebookShare);
+  KR_OP(ShareIT);
+  KR_OP(YoutubeSubscribe);
+  KR_OP(TwitterFollow);
+  KR_OP(FBLike);
+  KR_OP(InstagramFollow);
+  KR_OP(ShowMoreGames);
+  KR_OP(Privacypolicybuttonfunction);
+  KR_OP(Termsofserviceuttonfunction);
+  KR_OP(ShowToast);
+  KR_OP(ShowLeaderBoards);
+  KR_OP(ShowAchievements);
+  KR_OP(SubmitScore);
+  KR_OP(UnlockAchievements);
+  KR_OP(UpgradeUnlockPopupCheckDone);
 }
 
 }  // namespace kickramp

@@ -53,7 +53,6 @@ kr::AdsService* AllAdsHandler::Ads(const char* where) {
 }
 
 void AllAdsHandler::OnCreate() {
-  instance = this;
   // The loader's value, when there is one, is the configuration's and stays as it is.
   builtIn_.IsThirdNetworkOn = 0;
   IsEnableSecondaryInterstitial = false;
@@ -362,32 +361,29 @@ void AllAdsHandler::VideoAdCallbackhandler(kr::ShowResult result) {
 }
 
 KR_REGISTER_COMPONENT(AllAdsHandler) {
-  t.Field("PrimaryAdUnitID", &AllAdsHandler::PrimaryAdUnitID);
-  t.Field("PrimaryRewardID", &AllAdsHandler::PrimaryRewardID);
-  t.Field("SecondaryPlacementId", &AllAdsHandler::SecondaryPlacementId);
+  KR_FIELD(PrimaryAdUnitID);
+  KR_FIELD(PrimaryRewardID);
+  KR_FIELD(SecondaryPlacementId);
   t.Property("SecondaryGameID", &AllAdsHandler::SecondaryGameID, &AllAdsHandler::SetSecondaryGameID);
   t.Property("IsThirdNetworkOn", &AllAdsHandler::IsThirdNetworkOn, &AllAdsHandler::SetIsThirdNetworkOn);
   t.Property("ThirdInterstitialID", &AllAdsHandler::ThirdInterstitialID, &AllAdsHandler::SetThirdInterstitialID);
   t.Property("ThirdRewardedID", &AllAdsHandler::ThirdRewardedID, &AllAdsHandler::SetThirdRewardedID);
-  t.Field("IsEnableSecondaryInterstitial", &AllAdsHandler::IsEnableSecondaryInterstitial);
-  t.Field("IsEnableSecondaryReward", &AllAdsHandler::IsEnableSecondaryReward);
-  t.Field("IsSecondaryAdRequested", &AllAdsHandler::IsSecondaryAdRequested);
-  t.Field("IsSecondaryVideoRequested", &AllAdsHandler::IsSecondaryVideoRequested);
-  t.Field("IsRewardVideoRequested", &AllAdsHandler::IsRewardVideoRequested);
-  t.Field("IsRequestedPrimaryRewardedVideo", &AllAdsHandler::IsRequestedPrimaryRewardedVideo);
-  t.Field("IsVideoRewarded", &AllAdsHandler::IsVideoRewarded);
-  t.Field("RequestCount", &AllAdsHandler::RequestCount);
-  t.Op("InitSecondaryNetwork", &AllAdsHandler::InitSecondaryNetwork);
-  t.Op("RequestPrimaryInterstitial", &AllAdsHandler::RequestPrimaryInterstitial);
-  t.Op("ShowPrimaryInterstitial", &AllAdsHandler::ShowPrimaryInterstitial);
-  t.Op("ShowSecondaryAd", &AllAdsHandler::ShowSecondaryAd);
-  t.Op("ShowGameAd", &AllAdsHandler::ShowGameAd);
-  t.Op("RequestPrimaryRewardedVideo", &AllAdsHandler::RequestPrimaryRewardedVideo);
-  t.Op("ShowPrimaryRewardedVideo", &AllAdsHandler::ShowPrimaryRewardedVideo);
-  t.Op("ShowSecondaryRewardedVideoAd", &AllAdsHandler::ShowSecondaryRewardedVideoAd);
+  KR_FIELD(IsEnableSecondaryInterstitial);
+  KR_FIELD(IsEnableSecondaryReward);
+  KR_FIELD(IsSecondaryAdRequested);
+  KR_FIELD(IsSecondaryVideoRequested);
+  KR_FIELD(IsRewardVideoRequested);
+  KR_FIELD(IsRequestedPrimaryRewardedVideo);
+  KR_FIELD(IsVideoRewarded);
+  KR_FIELD(RequestCount);
+  KR_OP(InitSecondaryNetwork);
+  KR_OP(RequestPrimaryInterstitial);
+  KR_OP(ShowPrimaryInterstitial);
+  KR_OP(ShowSecondaryAd);
+  KR_OP(ShowGameAd);
+  KR_OP(RequestPrimaryRewardedVideo);
+  KR_OP(ShowPrimaryRewardedVideo);
+  KR_OP(ShowSecondaryRewardedVideoAd);
 }
-
-// Scripts reach the live instance as Static.AllAdsHandler.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("AllAdsHandler.instance", AllAdsHandler::instance);
 
 }  // namespace kickramp

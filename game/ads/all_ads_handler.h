@@ -48,6 +48,7 @@
 #include "engine/ads/secondary_client.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 #include "game/ads/ad_callbacks.h"
 #include "game/config/common_config.h"
 
@@ -62,7 +63,7 @@ inline constexpr const char* kSecondaryRewardedPlacement = "rewardedVideo";
 
 class AllAdsHandler : public kr::Component {
  public:
-  static inline kr::Ref<AllAdsHandler> instance;
+  KR_INSTANCE_SLOT(AllAdsHandler, instance, {.fill = kr::kAtCreate});
 
   // Owned; null when there is none. Its handlers die with it.
   std::unique_ptr<kr::PrimaryInterstitialAd> PrimaryInterstitial;

@@ -29,7 +29,6 @@ std::unique_ptr<kr::PrimaryBannerView> bannerAd::MakeView(kr::AdSize size, kr::A
 }
 
 void bannerAd::OnStart() {
-  instance = this;
   GuardAdCall(Log(), "bannerAd.Start", [&] {
     adMediumBanner = MakeView(kr::AdSize::MediumRectangle(), kr::AdPosition::TopLeft, "medium rectangle");
     adBanner = MakeView(kr::AdSize::Banner(), kr::AdPosition::Top, "standard banner");
@@ -70,13 +69,10 @@ void bannerAd::HideBanner() {
 }
 
 KR_REGISTER_COMPONENT(bannerAd) {
-  t.Field("bannerId", &bannerAd::bannerId);
-  t.Op("showBanner", &bannerAd::showBanner);
-  t.Op("showMediumBanner", &bannerAd::showMediumBanner);
-  t.Op("HideBanner", &bannerAd::HideBanner);
+  KR_FIELD(bannerId);
+  KR_OP(showBanner);
+  KR_OP(showMediumBanner);
+  KR_OP(HideBanner);
 }
-
-// Scripts reach the live instance as Static.bannerAd.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("bannerAd.instance", bannerAd::instance);
 
 }  // namespace kickramp

@@ -19,12 +19,13 @@
 #include "engine/ads/primary_client.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kickramp {
 
 class bannerAd : public kr::Component {
  public:
-  static inline kr::Ref<bannerAd> instance;
+  KR_INSTANCE_SLOT(bannerAd, instance, {.fill = kr::kAtStart});
 
   static constexpr double kShowBannerDelay = 0.2;  // seconds of game time
 

@@ -25,7 +25,6 @@ const char* CoinsClaimPopHandler::DescriptionOf(RewardDescType type) {
 }
 
 void CoinsClaimPopHandler::OnCreate() {
-  instance = this;
   GetObject().SetActive(false);
 }
 
@@ -60,13 +59,13 @@ void CoinsClaimPopHandler::WatchVideoClick() {
 }
 
 KR_REGISTER_COMPONENT(CoinsClaimPopHandler) {
-  t.Field("PopUp", &CoinsClaimPopHandler::PopUp).Required();
-  t.Field("CloseBtn", &CoinsClaimPopHandler::CloseBtn).Required();
-  t.Field("Desc", &CoinsClaimPopHandler::Desc).Required();
-  t.Field("RewardDesc", &CoinsClaimPopHandler::RewardDesc).Required();
-  t.Op("Close", &CoinsClaimPopHandler::Close);
-  t.Op("WatchVideoClick", &CoinsClaimPopHandler::WatchVideoClick);
-  t.Op("IsOpen", &CoinsClaimPopHandler::IsOpen);
+  KR_FIELD(PopUp).Required();
+  KR_FIELD(CloseBtn).Required();
+  KR_FIELD(Desc).Required();
+  KR_FIELD(RewardDesc).Required();
+  KR_OP(Close);
+  KR_OP(WatchVideoClick);
+  KR_OP(IsOpen);
 }
 
 }  // namespace kickramp

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 #include "game/ads/reward_types.h"
 
 namespace kr {
@@ -21,7 +22,7 @@ namespace kickramp {
 
 class CoinsClaimPopHandler : public kr::Component {
  public:
-  static inline kr::Ref<CoinsClaimPopHandler> instance;
+  KR_INSTANCE_SLOT(CoinsClaimPopHandler, instance, {.fill = kr::kAtCreate});
 
   static constexpr double kCloseDelaySeconds = 2.5;
   static constexpr double kCloseGrowSeconds = 0.5;

@@ -24,8 +24,8 @@ void DoubleCoinsVideo::WatchVideoForDoubleCoins() {
 }
 
 KR_REGISTER_COMPONENT(DoubleCoinsVideo) {
-  t.Field("ResultsPage", &DoubleCoinsVideo::ResultsPage).Required();
-  t.Op("WatchVideoForDoubleCoins", &DoubleCoinsVideo::WatchVideoForDoubleCoins);
+  KR_FIELD(ResultsPage).Required();
+  KR_OP(WatchVideoForDoubleCoins);
 }
 
 }  // namespace kickramp

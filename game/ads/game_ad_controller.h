@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween_service.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Button;
@@ -26,7 +27,7 @@ namespace kickramp {
 
 class GameAdController : public kr::Component {
  public:
-  static inline kr::Ref<GameAdController> Instance;
+  KR_INSTANCE_SLOT(GameAdController, Instance, {.fill = kr::kAtCreate});
 
   static constexpr double kCloseLockSeconds = 5.0;  // game time
 

@@ -54,11 +54,11 @@ void Internaladvertisement::OpenGameLink() {
 KR_REGISTER_ENUM(Internaladvertisement::Games, {{"Game1", 0}, {"Game2", 1}, {"Game3", 2}, {"Game4", 3}, {"Game5", 4}});
 
 KR_REGISTER_COMPONENT(Internaladvertisement) {
-  t.Field("Gameimage", &Internaladvertisement::Gameimage).Required();
-  t.Field("Advertisementgames", &Internaladvertisement::Advertisementgames);
-  t.Field("Gamenavigationlinks", &Internaladvertisement::Gamenavigationlinks);
-  t.Field("Gameindexvalue", &Internaladvertisement::Gameindexvalue);
-  t.Op("OpenGameLink", &Internaladvertisement::OpenGameLink);
+  KR_FIELD(Gameimage).Required();
+  KR_FIELD(Advertisementgames);
+  KR_FIELD(Gamenavigationlinks);
+  KR_FIELD(Gameindexvalue);
+  KR_OP(OpenGameLink);
 }
 
 }  // namespace kickramp

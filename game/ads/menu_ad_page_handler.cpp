@@ -14,7 +14,6 @@
 namespace kickramp {
 
 void MenuAdPageHandler::OnCreate() {
-  instance = this;
   if (AdManager* ads = AdManager::instance.Get()) {
     ads->Hooks.OpenMenuAd = [this](const kr::TexturePtr& picture) {
       SetPicture(picture);
@@ -94,16 +93,16 @@ void MenuAdPageHandler::MenuAdClick() {
 }
 
 KR_REGISTER_COMPONENT(MenuAdPageHandler) {
-  t.Field("MenuAdImg", &MenuAdPageHandler::MenuAdImg).Required();
-  t.Field("MenuAdImgNew", &MenuAdPageHandler::MenuAdImgNew).Required();
-  t.Field("CloseBtn", &MenuAdPageHandler::CloseBtn).Required();
-  t.Field("OpenedMenuAdIndex", &MenuAdPageHandler::OpenedMenuAdIndex);
-  t.Op("Open", &MenuAdPageHandler::Open);
-  t.Op("showMenuAd", &MenuAdPageHandler::showMenuAd);
-  t.Op("Close", &MenuAdPageHandler::Close);
-  t.Op("MenuAdClick", &MenuAdPageHandler::MenuAdClick);
-  t.Op("IsOpen", &MenuAdPageHandler::IsOpen);
-  t.Op("HasPicture", &MenuAdPageHandler::HasPicture);
+  KR_FIELD(MenuAdImg).Required();
+  KR_FIELD(MenuAdImgNew).Required();
+  KR_FIELD(CloseBtn).Required();
+  KR_FIELD(OpenedMenuAdIndex);
+  KR_OP(Open);
+  KR_OP(showMenuAd);
+  KR_OP(Close);
+  KR_OP(MenuAdClick);
+  KR_OP(IsOpen);
+  KR_OP(HasPicture);
 }
 
 }  // namespace kickramp

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/surface/texture.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -23,7 +24,7 @@ namespace kickramp {
 
 class MenuAdPageHandler : public kr::Component {
  public:
-  static inline kr::Ref<MenuAdPageHandler> instance;
+  KR_INSTANCE_SLOT(MenuAdPageHandler, instance, {.fill = kr::kAtCreate});
 
   static constexpr double kFadeSeconds = 1.0;  // real time
   static constexpr double kCloseDelaySeconds = 2.5;

@@ -32,7 +32,6 @@ bool MiniVideoAdController::GateOpen(AdPageType page, double gameSeconds, int se
 }
 
 void MiniVideoAdController::OnCreate() {
-  _instance = this;
   if (auto* video = GetEngine().GetService<kr::Video>()) m_videoPlayer = video->CreatePlayer();
 }
 
@@ -48,7 +47,6 @@ bool MiniVideoAdController::IsShowing() const {
 bool MiniVideoAdController::IsPlaying() const { return m_videoPlayer && m_videoPlayer->IsPlaying(); }
 
 void MiniVideoAdController::OnActivate() {
-  _instance = this;
   MiniGameAdIndexToShow = -1;
   ShowTile(false);
   GuardAdCall(Log(), "MiniVideoAdController.OnActivate", [&] {
@@ -124,12 +122,12 @@ void MiniVideoAdController::OpenMiniAdLink() {
 }
 
 KR_REGISTER_COMPONENT(MiniVideoAdController) {
-  t.Field("m_rawImage", &MiniVideoAdController::m_rawImage).Required();
-  t.Field("currentPageType", &MiniVideoAdController::currentPageType);
-  t.Field("MiniGameAdIndexToShow", &MiniVideoAdController::MiniGameAdIndexToShow);
-  t.Op("OpenMiniAdLink", &MiniVideoAdController::OpenMiniAdLink);
-  t.Op("IsShowing", &MiniVideoAdController::IsShowing);
-  t.Op("IsPlaying", &MiniVideoAdController::IsPlaying);
+  KR_FIELD(m_rawImage).Required();
+  KR_FIELD(currentPageType);
+  KR_FIELD(MiniGameAdIndexToShow);
+  KR_OP(OpenMiniAdLink);
+  KR_OP(IsShowing);
+  KR_OP(IsPlaying);
 }
 
 }  // namespace kickramp

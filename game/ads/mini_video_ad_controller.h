@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/script/script_statics.h"
 #include "game/ads/ad_page_type.h"
 
 namespace kr {
@@ -28,7 +29,7 @@ namespace kickramp {
 
 class MiniVideoAdController : public kr::Component {
  public:
-  static inline kr::Ref<MiniVideoAdController> _instance;
+  KR_INSTANCE_SLOT(MiniVideoAdController, _instance, {.fill = kr::kAtCreate | kr::kAtActivate});
 
   // --- set in the scene ---
   kr::Ref<kr::RawImage> m_rawImage;             // the tile: its picture, with the tile's button

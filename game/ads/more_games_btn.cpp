@@ -14,6 +14,6 @@ void MoreGamesBtn::moreGames() {
     Log().Info(std::string("ads: no host to open ") + kPublisherPage);
 }
 
-KR_REGISTER_COMPONENT(MoreGamesBtn) { t.Op("moreGames", &MoreGamesBtn::moreGames); }
+KR_REGISTER_COMPONENT(MoreGamesBtn) { KR_OP(moreGames); }
 
 }  // namespace kickramp

@@ -14,7 +14,6 @@
 namespace kickramp {
 
 void MoreGamesHandler::OnCreate() {
-  instance = this;
   IsCreatedMGList = false;
   Wire();
   GetObject().SetActive(false);
@@ -94,14 +93,14 @@ void MoreGamesHandler::MGBtnClick(int index) {
 }
 
 KR_REGISTER_COMPONENT(MoreGamesHandler) {
-  t.Field("MGList", &MoreGamesHandler::MGList);
-  t.Field("IsCreatedMGList", &MoreGamesHandler::IsCreatedMGList);
-  t.Field("MgListCount", &MoreGamesHandler::MgListCount);
-  t.Op("CreateMGList", &MoreGamesHandler::CreateMGList);
-  t.Op("Open", &MoreGamesHandler::Open);
-  t.Op("Close", &MoreGamesHandler::Close);
-  t.Op("MGBtnClick", &MoreGamesHandler::MGBtnClick);
-  t.Op("IsOpen", &MoreGamesHandler::IsOpen);
+  KR_FIELD(MGList);
+  KR_FIELD(IsCreatedMGList);
+  KR_FIELD(MgListCount);
+  KR_OP(CreateMGList);
+  KR_OP(Open);
+  KR_OP(Close);
+  KR_OP(MGBtnClick);
+  KR_OP(IsOpen);
 }
 
 }  // namespace kickramp

@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -22,7 +23,7 @@ namespace kickramp {
 
 class MoreGamesHandler : public kr::Component {
  public:
-  static inline kr::Ref<MoreGamesHandler> instance;
+  KR_INSTANCE_SLOT(MoreGamesHandler, instance, {.fill = kr::kAtCreate});
 
   std::vector<kr::Ref<kr::Object>> MGList;  // set in the scene: the tiles, by entry
   bool IsCreatedMGList = false;

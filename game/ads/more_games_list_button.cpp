@@ -9,6 +9,6 @@ void MoreGamesListButton::OpenMoreGamesList() {
   if (AdManager* ads = AdManager::instance.Get()) ads->ShowLCMoreGames();
 }
 
-KR_REGISTER_COMPONENT(MoreGamesListButton) { t.Op("OpenMoreGamesList", &MoreGamesListButton::OpenMoreGamesList); }
+KR_REGISTER_COMPONENT(MoreGamesListButton) { KR_OP(OpenMoreGamesList); }
 
 }  // namespace kickramp

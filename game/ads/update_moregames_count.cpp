@@ -10,6 +10,6 @@ void UpdateMoregamesCount::OnActivate() {
   if (!_CountText.Get()) _CountText = GetObject().GetComponent<kr::Text>();
 }
 
-KR_REGISTER_COMPONENT(UpdateMoregamesCount) { t.Field("_CountText", &UpdateMoregamesCount::_CountText); }
+KR_REGISTER_COMPONENT(UpdateMoregamesCount) { KR_FIELD(_CountText); }
 
 }  // namespace kickramp

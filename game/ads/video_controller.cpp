@@ -22,7 +22,6 @@
 namespace kickramp {
 
 void VideoController::OnCreate() {
-  _instance = this;
   if (auto* video = GetEngine().GetService<kr::Video>()) m_videoPlayer = video->CreatePlayer();
   Wire();
 }
@@ -118,12 +117,12 @@ void VideoController::StopVideo() {
 }
 
 KR_REGISTER_COMPONENT(VideoController) {
-  t.Field("m_rawImage", &VideoController::m_rawImage).Required();
-  t.Field("VideoClipUrl", &VideoController::VideoClipUrl);
-  t.Field("version", &VideoController::version);
-  t.Op("LoadGameAd", &VideoController::LoadGameAd);
-  t.Op("Start_VideoClip", &VideoController::Start_VideoClip);
-  t.Op("StopVideo", &VideoController::StopVideo);
+  KR_FIELD(m_rawImage).Required();
+  KR_FIELD(VideoClipUrl);
+  KR_FIELD(version);
+  KR_OP(LoadGameAd);
+  KR_OP(Start_VideoClip);
+  KR_OP(StopVideo);
 }
 
 }  // namespace kickramp

@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class RawImage;
@@ -27,7 +28,7 @@ namespace kickramp {
 
 class VideoController : public kr::Component {
  public:
-  static inline kr::Ref<VideoController> _instance;
+  KR_INSTANCE_SLOT(VideoController, _instance, {.fill = kr::kAtCreate});
 
   kr::Ref<kr::RawImage> m_rawImage;               // set in the scene: the game-ad page's surface
   std::shared_ptr<kr::VideoPlayer> m_videoPlayer;  // from the video service, when there is one

@@ -8,10 +8,6 @@
 
 namespace kickramp {
 
-void SoundController::OnCreate() { instance = this; }
-
-void SoundController::OnStart() { instance = this; }
-
 void SoundController::PlayAt(const kr::AssetRef& clip, kr::Vec3 pos) {
   if (auto* audio = GetEngine().GetService<kr::AudioService>()) audio->PlayClipAtPoint(clip, pos);
 }
@@ -26,12 +22,9 @@ void SoundController::DinoRoarrrr(kr::Vec3 pos) {
 
 // The plays take a world position, which registered operations cannot carry; code calls them.
 KR_REGISTER_COMPONENT(SoundController) {
-  t.Field("Sounds", &SoundController::Sounds);
-  t.Field("Explosion", &SoundController::Explosion);
-  t.Field("DinoRoar", &SoundController::DinoRoar);
+  KR_FIELD(Sounds);
+  KR_FIELD(Explosion);
+  KR_FIELD(DinoRoar);
 }
-
-// Scripts reach the live instance as Static.SoundController.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("SoundController.instance", SoundController::instance);
 
 }  // namespace kickramp

@@ -13,20 +13,19 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/value.h"
+#include "engine/script/script_statics.h"
 
 namespace kickramp {
 
 class SoundController : public kr::Component {
  public:
-  static inline kr::Ref<SoundController> instance;
+  // Taken at creation as well as at the start, so callers that start first already find it.
+  KR_INSTANCE_SLOT(SoundController, instance, {.fill = kr::kAtCreate | kr::kAtStart});
 
   std::vector<kr::AssetRef> Sounds;    // kept for the scenes that list clips here; nothing plays them
   kr::AssetRef Explosion;
   std::vector<kr::AssetRef> DinoRoar;  // variants, one picked at random per roar
 
-  // Recorded at creation as well as at the start, so callers that start first already find it.
-  void OnCreate() override;
-  void OnStart() override;
   void PlayExplosionSound(kr::Vec3 pos);
   void DinoRoarrrr(kr::Vec3 pos);
 

@@ -29,10 +29,7 @@ bool SoundManager::IsGameScene(std::string_view sceneName) {
   return std::all_of(level.begin(), level.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
-void SoundManager::OnCreate() { _instance = this; }
-
 void SoundManager::OnStart() {
-  _instance = this;
   if (IsGameScene(GetEngine().CurrentSceneName())) PlayMusic(0);
 }
 
@@ -54,14 +51,11 @@ void SoundManager::StopMusic(int indx) {
 }
 
 KR_REGISTER_COMPONENT(SoundManager) {
-  t.Field("bgMusic", &SoundManager::bgMusic);
-  t.Field("bgSounds", &SoundManager::bgSounds);
-  t.Op("PlayMusic", &SoundManager::PlayMusic);
-  t.Op("PlaySound", &SoundManager::PlaySound);
-  t.Op("StopMusic", &SoundManager::StopMusic);
+  KR_FIELD(bgMusic);
+  KR_FIELD(bgSounds);
+  KR_OP(PlayMusic);
+  KR_OP(PlaySound);
+  KR_OP(StopMusic);
 }
-
-// Scripts reach the live instance as Static.SoundManager._instance; a relaunch clears it.
-KR_SCRIPT_STATIC("SoundManager._instance", SoundManager::_instance);
 
 }  // namespace kickramp

@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class AudioSource;
@@ -24,7 +25,9 @@ namespace kickramp {
 
 class SoundManager : public kr::Component {
  public:
-  static inline kr::Ref<SoundManager> _instance;
+  // Taken at creation as well as at the start, so a controller that starts before this manager in
+  // the same scene already finds it.
+  KR_INSTANCE_SLOT(SoundManager, _instance, {.fill = kr::kAtCreate | kr::kAtStart});
 
   std::vector<kr::Ref<kr::AudioSource>> bgMusic;
   std::vector<kr::Ref<kr::AudioSource>> bgSounds;
@@ -33,9 +36,6 @@ class SoundManager : public kr::Component {
   // (the same scene, loaded for that level).
   static bool IsGameScene(std::string_view sceneName);
 
-  // Recorded at creation as well as at the start, so a controller that starts before this manager
-  // in the same scene already finds it.
-  void OnCreate() override;
   // In the game scene the scene's music starts (still under "musicKey").
   void OnStart() override;
   void PlayMusic(int indx);

@@ -24,12 +24,12 @@ int SoundsHandler::ToggledSoundStatus(int status) { return status != 1 ? 1 : 0; 
 int SoundsHandler::SoundStatus() const { return StaticVariables::iSoundStatus(PlayerPrefs(GetEngine())); }
 
 void SoundsHandler::OnCreate() {
-  if (SoundsHandler* running = Instance.Get(); running && running != this) {
+  // The slot keeps the first handler; a later copy finds another one there.
+  if (Instance.Get() != this) {
     Log().Info("sound: a SoundsHandler already plays; the copy on " + GetObject().Path() + " is removed");
     GetEngine().Destroy(&GetObject());
     return;
   }
-  Instance = this;
   // Survival is a property of roots: the whole tree the player sits in is kept.
   kr::Object* root = &GetObject();
   while (root->Parent()) root = root->Parent();
@@ -128,34 +128,31 @@ void SoundsHandler::PlayArrowHit() {
 }
 
 KR_REGISTER_COMPONENT(SoundsHandler) {
-  t.Field("_BGSoundsource", &SoundsHandler::_BGSoundsource);
+  KR_FIELD(_BGSoundsource);
   t.Property("BGVolume", &SoundsHandler::GetBGVolume, &SoundsHandler::SetBGVolume);
   t.Property("mState", &SoundsHandler::GetState, &SoundsHandler::SetState);
-  t.Field("_EffectsSoundssource", &SoundsHandler::_EffectsSoundssource);
-  t.Field("_BGSounds", &SoundsHandler::_BGSounds);
-  t.Field("_ButtonSound", &SoundsHandler::_ButtonSound);
-  t.Field("_LFSound", &SoundsHandler::_LFSound);
-  t.Field("_LCSound", &SoundsHandler::_LCSound);
-  t.Field("_LF_RESUMESound", &SoundsHandler::_LF_RESUMESound);
-  t.Field("_ArrowPull", &SoundsHandler::_ArrowPull);
-  t.Field("_ArrowRelease", &SoundsHandler::_ArrowRelease);
-  t.Field("_ArrowHit", &SoundsHandler::_ArrowHit);
-  t.Op("SetSoundOnAwake", &SoundsHandler::SetSoundOnAwake);
-  t.Op("ChangeSoundState", &SoundsHandler::ChangeSoundState);
-  t.Op("OnChangeBGSound", &SoundsHandler::OnChangeBGSound);
-  t.Op("FadeVolumeOfBG", &SoundsHandler::FadeVolumeOfBG);
-  t.Op("updateVolumeTween", &SoundsHandler::updateVolumeTween);
-  t.Op("OnPlayEffect", &SoundsHandler::OnPlayEffect);
-  t.Op("PlayButtonSound", &SoundsHandler::PlayButtonSound);
-  t.Op("PlayLevelFail", &SoundsHandler::PlayLevelFail);
-  t.Op("PlayLevelComplete", &SoundsHandler::PlayLevelComplete);
-  t.Op("PlayArrowPull", &SoundsHandler::PlayArrowPull);
-  t.Op("PlayArrowHit", &SoundsHandler::PlayArrowHit);
-  t.Op("PlayArrowRelease", &SoundsHandler::PlayArrowRelease);
-  t.Op("PlayLevelFailResume", &SoundsHandler::PlayLevelFailResume);
+  KR_FIELD(_EffectsSoundssource);
+  KR_FIELD(_BGSounds);
+  KR_FIELD(_ButtonSound);
+  KR_FIELD(_LFSound);
+  KR_FIELD(_LCSound);
+  KR_FIELD(_LF_RESUMESound);
+  KR_FIELD(_ArrowPull);
+  KR_FIELD(_ArrowRelease);
+  KR_FIELD(_ArrowHit);
+  KR_OP(SetSoundOnAwake);
+  KR_OP(ChangeSoundState);
+  KR_OP(OnChangeBGSound);
+  KR_OP(FadeVolumeOfBG);
+  KR_OP(updateVolumeTween);
+  KR_OP(OnPlayEffect);
+  KR_OP(PlayButtonSound);
+  KR_OP(PlayLevelFail);
+  KR_OP(PlayLevelComplete);
+  KR_OP(PlayArrowPull);
+  KR_OP(PlayArrowHit);
+  KR_OP(PlayArrowRelease);
+  KR_OP(PlayLevelFailResume);
 }
-
-// Scripts reach the live instance as Static.SoundsHandler.Instance; a relaunch clears it.
-KR_SCRIPT_STATIC("SoundsHandler.Instance", SoundsHandler::Instance);
 
 }  // namespace kickramp

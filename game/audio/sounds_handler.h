@@ -24,6 +24,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/value.h"
 #include "engine/tween/tween_service.h"
+#include "engine/script/script_statics.h"
 #include "game/state/game_enums.h"
 
 namespace kr {
@@ -34,7 +35,7 @@ namespace kickramp {
 
 class SoundsHandler : public kr::Component {
  public:
-  static inline kr::Ref<SoundsHandler> Instance;
+  KR_INSTANCE_SLOT(SoundsHandler, Instance, {.fillIfEmpty = kr::kAtCreate});
 
   // Seconds of a music fade; game time, so it stalls with the time scale.
   static constexpr double kFadeSeconds = 3.0;

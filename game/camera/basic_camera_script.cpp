@@ -13,7 +13,7 @@ constexpr float kHeight = 2.4f;   // metres above the target
 constexpr float kDistance = 5;    // metres behind it
 }  // namespace
 
-KR_REGISTER_COMPONENT(BasicCameraScript) { t.Field("target", &BasicCameraScript::target); }
+KR_REGISTER_COMPONENT(BasicCameraScript) { KR_FIELD(target); }
 
 void BasicCameraScript::OnLateFrame() {
   kr::Object* tgt = target.Get();

@@ -18,18 +18,13 @@ constexpr kr::Vec3 kViewpointShift{0.5f, 0, 0};  // metres, world
 }  // namespace
 
 KR_REGISTER_COMPONENT(CamForTS) {
-  t.Field("Truck_CamPos", &CamForTS::Truck_CamPos);
-  t.Op("At_FirstTruck", &CamForTS::At_FirstTruck);
-  t.Op("IsStarted", &CamForTS::IsStarted);
+  KR_FIELD(Truck_CamPos);
+  KR_OP(At_FirstTruck);
+  KR_OP(IsStarted);
 }
 
 void CamForTS::OnStart() {
-  Instance = this;
   if (!Truck_CamPos.empty()) camPos = Truck_CamPos.front();
-}
-
-void CamForTS::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void CamForTS::At_FirstTruck(int pos) {
@@ -52,8 +47,5 @@ void CamForTS::OnFrame() {
   o.SetPosition(kr::Lerp(o.Position(), view->Position() + kViewpointShift, t));
   o.SetRotation(kr::Quat::Slerp(o.Rotation(), view->Rotation(), t));
 }
-
-// Scripts reach the live instance as Static.CamForTS.Instance; a relaunch clears it.
-KR_SCRIPT_STATIC("CamForTS.Instance", CamForTS::Instance);
 
 }  // namespace kickramp

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -17,8 +18,8 @@ namespace kickramp {
 
 class CamForTS : public kr::Component {
  public:
-  static inline kr::Ref<CamForTS> Instance;
-  static inline int clickCount = 0;  // kept for the showroom's scripts; nothing counts it
+  KR_INSTANCE_SLOT(CamForTS, Instance, {.fill = kr::kAtStart});
+  KR_STATIC(CamForTS, int, clickCount, 0);  // kept for the showroom's scripts; nothing counts it
 
   std::vector<kr::Ref<kr::Object>> Truck_CamPos;
 
@@ -27,7 +28,6 @@ class CamForTS : public kr::Component {
   bool IsStarted() { return Is_Sart; }
 
   void OnStart() override;
-  void OnDestroy() override;
   void OnFrame() override;
 
  private:

@@ -11,11 +11,11 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(CameraEffects) {
-  t.Field("widenFrom", &CameraEffects::widenFrom);
-  t.Field("widenFull", &CameraEffects::widenFull);
-  t.Field("maxWiden", &CameraEffects::maxWiden);
-  t.Field("shakeTime", &CameraEffects::shakeTime);
-  t.Field("shakeSize", &CameraEffects::shakeSize);
+  KR_FIELD(widenFrom);
+  KR_FIELD(widenFull);
+  KR_FIELD(maxWiden);
+  KR_FIELD(shakeTime);
+  KR_FIELD(shakeSize);
 }
 
 float CameraEffects::WidenAt(float kmh) const {
@@ -32,12 +32,7 @@ void CameraEffects::Shake(float strength) {
 }
 
 void CameraEffects::OnStart() {
-  _instance = this;
   camera_ = GetObject().GetComponent<kr::Camera>();
-}
-
-void CameraEffects::OnDestroy() {
-  if (_instance.Get() == this) _instance = nullptr;
 }
 
 // Takes this component's additions back before the frame's other work, so the follow camera and

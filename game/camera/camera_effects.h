@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Camera;
@@ -15,7 +16,7 @@ namespace kickramp {
 
 class CameraEffects : public kr::Component {
  public:
-  static inline kr::Ref<CameraEffects> _instance;
+  KR_INSTANCE_SLOT(CameraEffects, _instance, {.fill = kr::kAtStart});
 
   float widenFrom = 80;    // km/h
   float widenFull = 300;   // km/h
@@ -32,7 +33,6 @@ class CameraEffects : public kr::Component {
   void OnStart() override;
   void OnFrame() override;
   void OnLateFrame() override;
-  void OnDestroy() override;
 
  private:
   kr::Ref<kr::Camera> camera_;

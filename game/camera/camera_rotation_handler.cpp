@@ -20,22 +20,17 @@ constexpr float kMinDiff = 0.01f;     // pixels; smaller moves keep the last spe
 }  // namespace
 
 KR_REGISTER_COMPONENT(CameraRotationHandler) {
-  t.Field("response", &CameraRotationHandler::response);
-  t.Field("yMinLimit", &CameraRotationHandler::yMinLimit);
-  t.Field("yMaxLimit", &CameraRotationHandler::yMaxLimit);
-  t.Op("XOffset", &CameraRotationHandler::XOffset);
-  t.Op("YOffset", &CameraRotationHandler::YOffset);
-  t.Op("IsSingleTouchEnabled", &CameraRotationHandler::IsSingleTouchEnabled);
+  KR_FIELD(response);
+  KR_FIELD(yMinLimit);
+  KR_FIELD(yMaxLimit);
+  KR_OP(XOffset);
+  KR_OP(YOffset);
+  KR_OP(IsSingleTouchEnabled);
 }
 
 void CameraRotationHandler::OnCreate() {
-  Instance = this;
   kr::Object& o = GetObject();
   if (o.ChildCount() > 0) _cameraObj = o.Child(0);
-}
-
-void CameraRotationHandler::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void CameraRotationHandler::OnStart() {
@@ -90,8 +85,5 @@ void CameraRotationHandler::OnFrame() {
     o.SetLocalPosition(kr::Lerp(p, targetPos, kr::Clamp01(dt * f_PosLerpSpeed)));
   }
 }
-
-// Scripts reach the live instance as Static.CameraRotationHandler.Instance; a relaunch clears it.
-KR_SCRIPT_STATIC("CameraRotationHandler.Instance", CameraRotationHandler::Instance);
 
 }  // namespace kickramp

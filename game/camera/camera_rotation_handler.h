@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -20,7 +21,7 @@ namespace kickramp {
 
 class CameraRotationHandler : public kr::Component {
  public:
-  static inline kr::Ref<CameraRotationHandler> Instance;
+  KR_INSTANCE_SLOT(CameraRotationHandler, Instance, {.fill = kr::kAtCreate});
 
   float response = 0.1f;   // degrees per pixel of drag
   float yMinLimit = 10.0f; // degrees of pitch
@@ -32,7 +33,6 @@ class CameraRotationHandler : public kr::Component {
   bool IsSingleTouchEnabled() { return isSingleTouchEnabled; }
 
   void OnCreate() override;
-  void OnDestroy() override;
   void OnStart() override;
   void OnFrame() override;
 

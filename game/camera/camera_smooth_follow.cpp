@@ -19,20 +19,20 @@ static const kr::EnumRegistrar<CameraSmoothFollow::eCameraMode> kCameraModeNames
     "CameraSmoothFollow.eCameraMode", {{"MoveCamera", 0}, {"CP1", 1}, {"CP2", 2}});
 
 KR_REGISTER_COMPONENT(CameraSmoothFollow) {
-  t.Field("mMode", &CameraSmoothFollow::mMode);
-  t.Op("ChangeModeOfCamera", &CameraSmoothFollow::ChangeModeOfCamera);
-  t.Field("target", &CameraSmoothFollow::target);
-  t.Field("smooth", &CameraSmoothFollow::smooth);
-  t.Field("distance", &CameraSmoothFollow::distance);
-  t.Field("height", &CameraSmoothFollow::height);
-  t.Field("rotationDamping", &CameraSmoothFollow::rotationDamping);
-  t.Field("heightDamping", &CameraSmoothFollow::heightDamping);
-  t.Op("UpdateCameraDistanceVal", &CameraSmoothFollow::UpdateCameraDistanceVal);
-  t.Op("UpdateCameraHeightVal", &CameraSmoothFollow::UpdateCameraHeightVal);
-  t.Op("ChangeDistance", &CameraSmoothFollow::ChangeDistance);
-  t.Op("ChangeHeight", &CameraSmoothFollow::ChangeHeight);
-  t.Op("ChangeTarget", &CameraSmoothFollow::ChangeTarget);
-  t.Op("OnCameraButtonChnageCameraPoint", &CameraSmoothFollow::OnCameraButtonChnageCameraPoint);
+  KR_FIELD(mMode);
+  KR_OP(ChangeModeOfCamera);
+  KR_FIELD(target);
+  KR_FIELD(smooth);
+  KR_FIELD(distance);
+  KR_FIELD(height);
+  KR_FIELD(rotationDamping);
+  KR_FIELD(heightDamping);
+  KR_OP(UpdateCameraDistanceVal);
+  KR_OP(UpdateCameraHeightVal);
+  KR_OP(ChangeDistance);
+  KR_OP(ChangeHeight);
+  KR_OP(ChangeTarget);
+  KR_OP(OnCameraButtonChnageCameraPoint);
 }
 
 CameraSmoothFollow::ViewPreset CameraSmoothFollow::NextView(eCameraMode from) {
@@ -45,12 +45,6 @@ CameraSmoothFollow::ViewPreset CameraSmoothFollow::NextView(eCameraMode from) {
       break;
   }
   return {eCameraMode::MoveCamera, 7, 3, 60};
-}
-
-void CameraSmoothFollow::OnCreate() { _instance = this; }
-
-void CameraSmoothFollow::OnDestroy() {
-  if (_instance == this) _instance = nullptr;
 }
 
 void CameraSmoothFollow::UpdateCameraDistanceVal(float newDis) {
@@ -131,8 +125,5 @@ void CameraSmoothFollow::PlaceHighChase(kr::Object& cam, const kr::Object& tgt, 
   cam.SetPosition(kr::Lerp(cam.Position(), wanted, kr::Clamp01(dt * updateSpeed)));
   cam.LookAt(tp);
 }
-
-// Scripts reach the live instance as Static.CameraSmoothFollow._instance; a relaunch clears it.
-KR_SCRIPT_STATIC("CameraSmoothFollow._instance", CameraSmoothFollow::_instance);
 
 }  // namespace kickramp

@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -38,7 +39,7 @@ class CameraSmoothFollow : public kr::Component {
   // outside the three (a bad scene value) goes back to MoveCamera.
   static ViewPreset NextView(eCameraMode from);
 
-  static inline kr::Ref<CameraSmoothFollow> _instance;
+  KR_INSTANCE_SLOT(CameraSmoothFollow, _instance, {.fill = kr::kAtCreate});
 
   eCameraMode mMode = eCameraMode::MoveCamera;
   kr::Ref<kr::Object> target;
@@ -59,8 +60,6 @@ class CameraSmoothFollow : public kr::Component {
   // The camera button: next view of the cycle, its distance, height and field of view at once.
   void OnCameraButtonChnageCameraPoint();
 
-  void OnCreate() override;
-  void OnDestroy() override;
   void OnLateFrame() override;
 
  private:

@@ -11,12 +11,12 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(camerarotation) {
-  t.Field("turnSpeed", &camerarotation::turnSpeed);
-  t.Field("panSpeed", &camerarotation::panSpeed);
-  t.Field("zoomSpeed", &camerarotation::zoomSpeed);
-  t.Field("isRotating", &camerarotation::isRotating);
-  t.Field("isPanning", &camerarotation::isPanning);
-  t.Field("isZooming", &camerarotation::isZooming);
+  KR_FIELD(turnSpeed);
+  KR_FIELD(panSpeed);
+  KR_FIELD(zoomSpeed);
+  KR_FIELD(isRotating);
+  KR_FIELD(isPanning);
+  KR_FIELD(isZooming);
 }
 
 void camerarotation::OnFrame() {

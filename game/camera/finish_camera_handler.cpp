@@ -24,12 +24,12 @@ kr::Routine PlayEffects(FinishType type, std::vector<kr::Ref<kr::ParticleSystem>
 }  // namespace
 
 KR_REGISTER_COMPONENT(FinishCameraHandler) {
-  t.Field("mf_rotSpeed", &FinishCameraHandler::mf_rotSpeed);
-  t.Field("mf_zoomSpeed", &FinishCameraHandler::mf_zoomSpeed);
-  t.Field("mi_maxFOV", &FinishCameraHandler::mi_maxFOV);
-  t.Field("enum_finishType", &FinishCameraHandler::enum_finishType);
-  t.Field("mpart_arrayEffect", &FinishCameraHandler::mpart_arrayEffect);
-  t.Op("ZoomOutCamera", &FinishCameraHandler::ZoomOutCamera);
+  KR_FIELD(mf_rotSpeed);
+  KR_FIELD(mf_zoomSpeed);
+  KR_FIELD(mi_maxFOV);
+  KR_FIELD(enum_finishType);
+  KR_FIELD(mpart_arrayEffect);
+  KR_OP(ZoomOutCamera);
 }
 
 FinishCameraHandler* FinishCameraHandler::Find(const kr::Engine& engine) {

@@ -22,11 +22,11 @@ constexpr float kLaterFarClip = 100;  // metres, later levels
 }  // namespace
 
 KR_REGISTER_COMPONENT(InitialCameraMovement) {
-  t.Field("obj_CameraIniitalPt", &InitialCameraMovement::obj_CameraIniitalPt).Required();
-  t.Field("mEasytype", &InitialCameraMovement::mEasytype);
-  t.Op("InstantiatePlayer", &InitialCameraMovement::InstantiatePlayer);
-  t.Op("MoveToNextPoint", &InitialCameraMovement::MoveToNextPoint);
-  t.Op("OnSkip", &InitialCameraMovement::OnSkip);
+  KR_FIELD(obj_CameraIniitalPt).Required();
+  KR_FIELD(mEasytype);
+  KR_OP(InstantiatePlayer);
+  KR_OP(MoveToNextPoint);
+  KR_OP(OnSkip);
 }
 
 float InitialCameraMovement::FarClipForLevel(int selectedLevel) {

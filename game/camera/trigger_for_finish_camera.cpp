@@ -9,8 +9,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(TriggerForFinishCamera) {
-  t.Field("bChangeCameraPoint", &TriggerForFinishCamera::bChangeCameraPoint);
-  t.Field("mg_finishCamera", &TriggerForFinishCamera::mg_finishCamera).Required();
+  KR_FIELD(bChangeCameraPoint);
+  KR_FIELD(mg_finishCamera).Required();
 }
 
 void TriggerForFinishCamera::OnStart() {

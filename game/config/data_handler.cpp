@@ -141,11 +141,11 @@ std::optional<ConfigError> DataHandler::SetValues() {
 }
 
 KR_REGISTER_COMPONENT(DataHandler) {
-  t.Field("xmlUrl", &DataHandler::xmlUrl);
-  t.Field("IsDone", &DataHandler::IsDone);
-  t.Field("IPIN", &DataHandler::IPIN);
-  t.Field("IPCheck", &DataHandler::IPCheck);
-  t.Field("IsShowDebugs", &DataHandler::IsShowDebugs);
+  KR_FIELD(xmlUrl);
+  KR_FIELD(IsDone);
+  KR_FIELD(IPIN);
+  KR_FIELD(IPCheck);
+  KR_FIELD(IsShowDebugs);
 }
 
 }  // namespace kickramp

@@ -45,7 +45,6 @@ std::string Failure(const kr::WebRequest& r, const std::string& url) {
 }  // namespace
 
 void XMLLoadHandler::OnCreate() {
-  Instance = this;
   if (!DataHandlerRef) {
     DataHandler* d = GetObject().GetComponent<DataHandler>();
     DataHandlerRef = d ? d : GetObject().AddComponent<DataHandler>();
@@ -263,18 +262,15 @@ int XMLLoadHandler::IsFoundMGLink(int Index) {
 }
 
 KR_REGISTER_COMPONENT(XMLLoadHandler) {
-  t.Field("IsXmlDataLoaded", &XMLLoadHandler::IsXmlDataLoaded);
-  t.Field("DataHandlerRef", &XMLLoadHandler::DataHandlerRef);
-  t.Field("NextMGIndex", &XMLLoadHandler::NextMGIndex);
-  t.Field("Game_Category", &XMLLoadHandler::Game_Category);
-  t.Field("Game_Resolution", &XMLLoadHandler::Game_Resolution);
-  t.Op("ReadAllCommonXmlData", &XMLLoadHandler::ReadAllCommonXmlData);
-  t.Op("ReadMenuAdXmlData", &XMLLoadHandler::ReadMenuAdXmlData);
-  t.Op("IsFoundInList", &XMLLoadHandler::IsFoundInList);
-  t.Op("IsFoundMGLink", &XMLLoadHandler::IsFoundMGLink);
+  KR_FIELD(IsXmlDataLoaded);
+  KR_FIELD(DataHandlerRef);
+  KR_FIELD(NextMGIndex);
+  KR_FIELD(Game_Category);
+  KR_FIELD(Game_Resolution);
+  KR_OP(ReadAllCommonXmlData);
+  KR_OP(ReadMenuAdXmlData);
+  KR_OP(IsFoundInList);
+  KR_OP(IsFoundMGLink);
 }
-
-// Scripts reach the live instance as Static.XMLLoadHandler.Instance; a relaunch clears it.
-KR_SCRIPT_STATIC("XMLLoadHandler.Instance", XMLLoadHandler::Instance);
 
 }  // namespace kickramp

@@ -30,6 +30,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/script/script_statics.h"
 #include "game/config/common_config.h"
 #include "game/config/config_callbacks.h"
 #include "game/config/data_handler.h"
@@ -42,7 +43,7 @@ namespace kickramp {
 class XMLLoadHandler : public kr::Component {
  public:
   // The one instance, set when it is created.
-  static inline kr::Ref<XMLLoadHandler> Instance;
+  KR_INSTANCE_SLOT(XMLLoadHandler, Instance, {.fill = kr::kAtCreate});
 
   bool IsXmlDataLoaded = false;  // the common file was read to its end in this run
   kr::Ref<DataHandler> DataHandlerRef;

@@ -8,7 +8,4 @@ namespace kickramp {
 
 KR_REGISTER_COMPONENT(AchievementHandler) {}
 
-// Scripts reach the live instance as Static.AchievementHandler.Instance; a relaunch clears it.
-KR_SCRIPT_STATIC("AchievementHandler.Instance", AchievementHandler::Instance);
-
 }  // namespace kickramp

@@ -3,13 +3,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kickramp {
 
 class AchievementHandler : public kr::Component {
  public:
-  static inline kr::Ref<AchievementHandler> Instance;
-  void OnCreate() override { Instance = this; }
+  KR_INSTANCE_SLOT(AchievementHandler, Instance, {.fill = kr::kAtCreate});
 };
 
 }  // namespace kickramp

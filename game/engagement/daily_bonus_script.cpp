@@ -11,7 +11,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(DailyBonusScript) {
-  t.Op("CheckAvailability", &DailyBonusScript::CheckAvailability);
+  KR_OP(CheckAvailability);
 }
 
 int DailyBonusScript::i_DailyBonusClaimedState(const kr::Prefs& prefs) {

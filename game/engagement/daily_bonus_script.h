@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Prefs;
@@ -17,10 +18,10 @@ namespace kickramp {
 class DailyBonusScript : public kr::Component {
  public:
   // Keys of the pop-up mechanism; the scene mechanism (DailyBonusScript1) shares none of them.
-  static inline std::string _dailyBonusStrin = "CheckDailyBonus";
-  static inline std::string _dailyBonusDaysCount = "CheckDailyBonusDays";
-  static inline std::string _dailyBonusClaimed = "IsDailyBonusClaimed";
-  static inline bool isDailyBonusAvaliable = false;
+  KR_STATIC(DailyBonusScript, std::string, _dailyBonusStrin, "CheckDailyBonus");
+  KR_STATIC(DailyBonusScript, std::string, _dailyBonusDaysCount, "CheckDailyBonusDays");
+  KR_STATIC(DailyBonusScript, std::string, _dailyBonusClaimed, "IsDailyBonusClaimed");
+  KR_STATIC(DailyBonusScript, bool, isDailyBonusAvaliable, false);
 
   // "IsDailyBonusClaimed", default 0.
   static int i_DailyBonusClaimedState(const kr::Prefs& prefs);

@@ -17,29 +17,29 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(DailyBonusScript1) {
-  t.Field("DayilyBonusText", &DailyBonusScript1::DayilyBonusText).Required();
-  t.Field("TodayClaimBtn", &DailyBonusScript1::TodayClaimBtn);
-  t.Field("RightMarkObj", &DailyBonusScript1::RightMarkObj);
-  t.Field("Particle", &DailyBonusScript1::Particle);
-  t.Field("r1", &DailyBonusScript1::r1);
-  t.Field("r2", &DailyBonusScript1::r2);
-  t.Field("r3", &DailyBonusScript1::r3);
-  t.Field("r4", &DailyBonusScript1::r4);
-  t.Field("r5", &DailyBonusScript1::r5);
-  t.Field("r6", &DailyBonusScript1::r6);
-  t.Field("r7", &DailyBonusScript1::r7);
-  t.Field("b0", &DailyBonusScript1::b0);
-  t.Field("B2", &DailyBonusScript1::B2);
-  t.Field("B3", &DailyBonusScript1::B3);
-  t.Field("B4", &DailyBonusScript1::B4);
-  t.Field("B5", &DailyBonusScript1::B5);
-  t.Field("B6", &DailyBonusScript1::B6);
-  t.Field("B7", &DailyBonusScript1::B7);
-  t.Field("HowManyDays", &DailyBonusScript1::HowManyDays);
-  t.Field("differentDate", &DailyBonusScript1::differentDate);
-  t.Op("GiveDailyBonus", &DailyBonusScript1::GiveDailyBonus);
-  t.Op("DailyFunction", &DailyBonusScript1::DailyFunction);
-  t.Op("ClaimBtnAction", &DailyBonusScript1::ClaimBtnAction);
+  KR_FIELD(DayilyBonusText).Required();
+  KR_FIELD(TodayClaimBtn);
+  KR_FIELD(RightMarkObj);
+  KR_FIELD(Particle);
+  KR_FIELD(r1);
+  KR_FIELD(r2);
+  KR_FIELD(r3);
+  KR_FIELD(r4);
+  KR_FIELD(r5);
+  KR_FIELD(r6);
+  KR_FIELD(r7);
+  KR_FIELD(b0);
+  KR_FIELD(B2);
+  KR_FIELD(B3);
+  KR_FIELD(B4);
+  KR_FIELD(B5);
+  KR_FIELD(B6);
+  KR_FIELD(B7);
+  KR_FIELD(HowManyDays);
+  KR_FIELD(differentDate);
+  KR_OP(GiveDailyBonus);
+  KR_OP(DailyFunction);
+  KR_OP(ClaimBtnAction);
 }
 
 namespace {

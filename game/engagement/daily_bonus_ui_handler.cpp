@@ -19,11 +19,11 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(DailyBonusUIHandler) {
-  t.Field("_TodayButton", &DailyBonusUIHandler::_TodayButton);
-  t.Field("_ClaimBonusTimer", &DailyBonusUIHandler::_ClaimBonusTimer);
-  t.Op("OnClaimClick", &DailyBonusUIHandler::OnClaimClick);
-  t.Op("OnCloseClick", &DailyBonusUIHandler::OnCloseClick);
-  t.Op("CheckDailyBonus", &DailyBonusUIHandler::CheckDailyBonus);
+  KR_FIELD(_TodayButton);
+  KR_FIELD(_ClaimBonusTimer);
+  KR_OP(OnClaimClick);
+  KR_OP(OnCloseClick);
+  KR_OP(CheckDailyBonus);
 }
 
 void DailyBonusUIHandler::OnStart() {

@@ -13,12 +13,10 @@ KR_REGISTER_ENUM(dailyreward, {{"rewardpop1", 0}, {"rewardpop2", 1}, {"rewardpop
                               {"rewardpop5", 5}, {"rewardpop6", 6}, {"rewardpop7", 7}, {"dailybonus", 8}});
 
 KR_REGISTER_COMPONENT(dailyrewards) {
-  t.Field("AllPopups", &dailyrewards::AllPopups);
-  t.Op("ShowMenu", &dailyrewards::ShowMenu);
-  t.Op("loadscene", &dailyrewards::loadscene);
+  KR_FIELD(AllPopups);
+  KR_OP(ShowMenu);
+  KR_OP(loadscene);
 }
-
-void dailyrewards::OnCreate() { instance = this; }
 
 void dailyrewards::ShowMenu(int menu) {
   for (auto& p : AllPopups)
@@ -31,8 +29,5 @@ void dailyrewards::loadscene() {
   Loading::LevelToLoad = "MenuPage";
   GetEngine().LoadScene("Loading");
 }
-
-// Scripts reach the live instance as Static.dailyrewards.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("dailyrewards.instance", dailyrewards::instance);
 
 }  // namespace kickramp

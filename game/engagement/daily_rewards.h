@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -20,11 +21,10 @@ enum class dailyreward : int {
 
 class dailyrewards : public kr::Component {
  public:
-  static inline kr::Ref<dailyrewards> instance;
+  KR_INSTANCE_SLOT(dailyrewards, instance, {.fill = kr::kAtCreate});
 
   std::vector<kr::Ref<kr::Object>> AllPopups;
 
-  void OnCreate() override;
   // Hides every pop-up, shows pop-up `menu` when there is one at that index.
   void ShowMenu(int menu);
   // "Loading" with the target "MenuPage".

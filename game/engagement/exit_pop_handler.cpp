@@ -14,16 +14,15 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(ExitPopHandler) {
-  t.Field("ExitInNoNet", &ExitPopHandler::ExitInNoNet);
-  t.Field("PopUp", &ExitPopHandler::PopUp);
-  t.Field("YesBtn", &ExitPopHandler::YesBtn);
-  t.Field("NoBtn", &ExitPopHandler::NoBtn);
-  t.Op("YesClick", &ExitPopHandler::YesClick);
-  t.Op("NoClick", &ExitPopHandler::NoClick);
+  KR_FIELD(ExitInNoNet);
+  KR_FIELD(PopUp);
+  KR_FIELD(YesBtn);
+  KR_FIELD(NoBtn);
+  KR_OP(YesClick);
+  KR_OP(NoClick);
 }
 
 void ExitPopHandler::OnCreate() {
-  instance = this;
   if (ExitInNoNet) ExitInNoNet->SetActive(false);
 }
 
@@ -60,8 +59,5 @@ void ExitPopHandler::YesClick() {
   host->CallActivity("moveTaskToBack", kr::Value(true));
   host->CallActivity("finish");
 }
-
-// Scripts reach the live instance as Static.ExitPopHandler.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("ExitPopHandler.instance", ExitPopHandler::instance);
 
 }  // namespace kickramp

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -15,7 +16,7 @@ namespace kickramp {
 
 class ExitPopHandler : public kr::Component {
  public:
-  static inline kr::Ref<ExitPopHandler> instance;
+  KR_INSTANCE_SLOT(ExitPopHandler, instance, {.fill = kr::kAtCreate});
 
   kr::Ref<kr::Object> ExitInNoNet, PopUp, YesBtn, NoBtn;
 

@@ -9,7 +9,7 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(FBLikeNewHandler) { t.Op("LikeBtnClick", &FBLikeNewHandler::LikeBtnClick); }
+KR_REGISTER_COMPONENT(FBLikeNewHandler) { KR_OP(LikeBtnClick); }
 
 void FBLikeNewHandler::LikeBtnClick() {
   kr::Prefs& prefs = PlayerPrefs(GetEngine());

@@ -11,18 +11,17 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(NotificationRewardHandler) {
-  t.Field("PopUp", &NotificationRewardHandler::PopUp);
-  t.Field("ClaimBtn", &NotificationRewardHandler::ClaimBtn);
-  t.Field("ContinueBtn", &NotificationRewardHandler::ContinueBtn);
-  t.Field("RewardCoins", &NotificationRewardHandler::RewardCoins);
-  t.Op("Open", &NotificationRewardHandler::Open);
-  t.Op("ClaimBtnClick", &NotificationRewardHandler::ClaimBtnClick);
-  t.Op("ContinueBtnClick", &NotificationRewardHandler::ContinueBtnClick);
-  t.Op("Close", &NotificationRewardHandler::Close);
+  KR_FIELD(PopUp);
+  KR_FIELD(ClaimBtn);
+  KR_FIELD(ContinueBtn);
+  KR_FIELD(RewardCoins);
+  KR_OP(Open);
+  KR_OP(ClaimBtnClick);
+  KR_OP(ContinueBtnClick);
+  KR_OP(Close);
 }
 
 void NotificationRewardHandler::OnCreate() {
-  Instance = this;
   GetObject().SetActive(false);
 }
 
@@ -43,8 +42,5 @@ void NotificationRewardHandler::ClaimBtnClick() {
 }
 
 void NotificationRewardHandler::ContinueBtnClick() { GetObject().SetActive(false); }
-
-// Scripts reach the live instance as Static.NotificationRewardHandler.Instance; a relaunch clears it.
-KR_SCRIPT_STATIC("NotificationRewardHandler.Instance", NotificationRewardHandler::Instance);
 
 }  // namespace kickramp

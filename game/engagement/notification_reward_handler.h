@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -14,7 +15,7 @@ namespace kickramp {
 
 class NotificationRewardHandler : public kr::Component {
  public:
-  static inline kr::Ref<NotificationRewardHandler> Instance;
+  KR_INSTANCE_SLOT(NotificationRewardHandler, Instance, {.fill = kr::kAtCreate});
 
   kr::Ref<kr::Object> PopUp, ClaimBtn, ContinueBtn;
   int RewardCoins = 0;  // set in the scene

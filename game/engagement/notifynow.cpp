@@ -17,15 +17,14 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(Notifynow) {
-  t.Field("Allnotificaiontexts", &Notifynow::Allnotificaiontexts);
-  t.Op("SetNotifications", &Notifynow::SetNotifications);
-  t.Op("OpenRewardPage", &Notifynow::OpenRewardPage);
+  KR_FIELD(Allnotificaiontexts);
+  KR_OP(SetNotifications);
+  KR_OP(OpenRewardPage);
 }
 
 const char* Notifynow::EntryKind(int index) { return index <= 1 ? "Reward" : "General"; }
 
 void Notifynow::OnCreate() {
-  Instance = this;
   auto* scheduler = GetEngine().GetService<kr::NotificationScheduler>();
   if (scheduler && scheduler->OpenedFrom()) {
     if (*scheduler->OpenedFrom() == "Reward") {
@@ -83,8 +82,5 @@ void Notifynow::SetNotifications(std::string NotificationType) {
 void Notifynow::OpenRewardPage() {
   if (NotificationRewardHandler::Instance) NotificationRewardHandler::Instance->Open();
 }
-
-// Scripts reach the live instance as Static.Notifynow.Instance; a relaunch clears it.
-KR_SCRIPT_STATIC("Notifynow.Instance", Notifynow::Instance);
 
 }  // namespace kickramp

@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kickramp {
 
@@ -24,7 +25,7 @@ class Notifynow : public kr::Component {
   static constexpr double kRewardPageDelaySeconds = 2.0;
   static constexpr std::array<int, 14> kTimerHours = {24, 72, 168, 216, 264, 312, 360,
                                                       408, 456, 504, 552, 600, 648, 696};
-  static inline kr::Ref<Notifynow> Instance;
+  KR_INSTANCE_SLOT(Notifynow, Instance, {.fill = kr::kAtCreate});
 
   std::vector<std::string> Allnotificaiontexts;
 

@@ -20,16 +20,16 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(RatePopHandler) {
-  t.Field("PopUp", &RatePopHandler::PopUp).Required();
-  t.Field("FillStars", &RatePopHandler::FillStars);
-  t.Field("RateBtn", &RatePopHandler::RateBtn);
-  t.Field("ThankYouBtn", &RatePopHandler::ThankYouBtn);
-  t.Field("Desc", &RatePopHandler::Desc).Required();
-  t.Op("Open", &RatePopHandler::Open);
-  t.Op("StarClick", &RatePopHandler::StarClick);
-  t.Op("RateClick", &RatePopHandler::RateClick);
-  t.Op("ThankYouClick", &RatePopHandler::ThankYouClick);
-  t.Op("Close", &RatePopHandler::Close);
+  KR_FIELD(PopUp).Required();
+  KR_FIELD(FillStars);
+  KR_FIELD(RateBtn);
+  KR_FIELD(ThankYouBtn);
+  KR_FIELD(Desc).Required();
+  KR_OP(Open);
+  KR_OP(StarClick);
+  KR_OP(RateClick);
+  KR_OP(ThankYouClick);
+  KR_OP(Close);
 }
 
 namespace {
@@ -39,7 +39,6 @@ void SetShown(const kr::Ref<kr::Object>& o, bool on) {
 }  // namespace
 
 void RatePopHandler::OnCreate() {
-  instance = this;
   GetObject().SetActive(false);
   if (AdManager* ads = AdManager::instance.Get()) {
     kr::Ref<RatePopHandler> self = this;
@@ -102,9 +101,6 @@ void RatePopHandler::Close() {
   if (AdManager* ads = AdManager::instance.Get()) ads->RatePopupCheckDone();
   GetObject().SetActive(false);
 }
-
-// Scripts reach the live instance as Static.RatePopHandler.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("RatePopHandler.instance", RatePopHandler::instance);
 
 namespace {
 // Scripts subscribe to the static event as components do, and unsubscribe with the token.

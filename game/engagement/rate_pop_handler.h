@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 #include "game/engagement/rate_success_event.h"
 
 namespace kr {
@@ -19,8 +20,8 @@ namespace kickramp {
 
 class RatePopHandler : public kr::Component {
  public:
-  static inline kr::Ref<RatePopHandler> instance;
-  static inline RateSuccessCheck RateSuccessCallBack;
+  KR_INSTANCE_SLOT(RatePopHandler, instance, {.fill = kr::kAtCreate});
+  KR_STATIC(RatePopHandler, RateSuccessCheck, RateSuccessCallBack, {});
   static constexpr const char* kStoreLinkPrefix = "market://details?id=";
   static constexpr double kRewardDelaySeconds = 2.0;
 

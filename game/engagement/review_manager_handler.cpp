@@ -9,14 +9,11 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(ReviewManagerHandler) { t.Op("OpenReivew", &ReviewManagerHandler::OpenReivew); }
+KR_REGISTER_COMPONENT(ReviewManagerHandler) { KR_OP(OpenReivew); }
 
 void ReviewManagerHandler::OpenReivew() {
   Log().Info("Review Manager Handler OpenReview");
   if (auto* host = GetEngine().GetService<kr::Host>()) host->RequestStoreReview();
 }
-
-// Scripts reach the live instance as Static.ReviewManagerHandler.Instance; a relaunch clears it.
-KR_SCRIPT_STATIC("ReviewManagerHandler.Instance", ReviewManagerHandler::Instance);
 
 }  // namespace kickramp

@@ -4,14 +4,14 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kickramp {
 
 class ReviewManagerHandler : public kr::Component {
  public:
-  static inline kr::Ref<ReviewManagerHandler> Instance;
+  KR_INSTANCE_SLOT(ReviewManagerHandler, Instance, {.fill = kr::kAtCreate});
 
-  void OnCreate() override { Instance = this; }
   void OpenReivew();
 };
 

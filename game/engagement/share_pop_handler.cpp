@@ -20,16 +20,15 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(SharePopHandler) {
-  t.Field("PopUp", &SharePopHandler::PopUp);
-  t.Field("CloseBtn", &SharePopHandler::CloseBtn);
-  t.Field("Desc", &SharePopHandler::Desc).Required();
-  t.Op("Open", &SharePopHandler::Open);
-  t.Op("ShareClick", &SharePopHandler::ShareClick);
-  t.Op("Close", &SharePopHandler::Close);
+  KR_FIELD(PopUp);
+  KR_FIELD(CloseBtn);
+  KR_FIELD(Desc).Required();
+  KR_OP(Open);
+  KR_OP(ShareClick);
+  KR_OP(Close);
 }
 
 void SharePopHandler::OnCreate() {
-  instance = this;
   GetObject().SetActive(false);
   if (AdManager* ads = AdManager::instance.Get()) {
     kr::Ref<SharePopHandler> self = this;
@@ -62,8 +61,5 @@ void SharePopHandler::ShareClick() {
 }
 
 void SharePopHandler::Close() { GetObject().SetActive(false); }
-
-// Scripts reach the live instance as Static.SharePopHandler.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("SharePopHandler.instance", SharePopHandler::instance);
 
 }  // namespace kickramp

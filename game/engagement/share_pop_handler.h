@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -14,7 +15,7 @@ namespace kickramp {
 
 class SharePopHandler : public kr::Component {
  public:
-  static inline kr::Ref<SharePopHandler> instance;
+  KR_INSTANCE_SLOT(SharePopHandler, instance, {.fill = kr::kAtCreate});
   static constexpr double kCloseDelaySeconds = 2.5;
   static constexpr double kCloseGrowSeconds = 0.5;
   static constexpr float kShareRewardDelaySeconds = 2;  // from the share to its coins, game time

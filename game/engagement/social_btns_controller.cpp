@@ -16,26 +16,26 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(SocialBtnsController) {
-  t.Field("FacebookBtn", &SocialBtnsController::FacebookBtn);
-  t.Field("YoutubeBtn", &SocialBtnsController::YoutubeBtn);
-  t.Field("TwitterBtn", &SocialBtnsController::TwitterBtn);
-  t.Field("InstagramBtn", &SocialBtnsController::InstagramBtn);
-  t.Field("FBCoinsTxt", &SocialBtnsController::FBCoinsTxt);
-  t.Field("YoutubeCoinsTxt", &SocialBtnsController::YoutubeCoinsTxt);
-  t.Field("TwitterCoinsTxt", &SocialBtnsController::TwitterCoinsTxt);
-  t.Field("InstagramCoinsTxt", &SocialBtnsController::InstagramCoinsTxt);
-  t.Field("FBRewardCoins", &SocialBtnsController::FBRewardCoins);
-  t.Field("YoutubeRewardCoins", &SocialBtnsController::YoutubeRewardCoins);
-  t.Field("TwitterRewardCoins", &SocialBtnsController::TwitterRewardCoins);
-  t.Field("InstagramRewardCoins", &SocialBtnsController::InstagramRewardCoins);
-  t.Field("BtnType", &SocialBtnsController::BtnType);
-  t.Field("IsFoundPossibility", &SocialBtnsController::IsFoundPossibility);
-  t.Op("Open", &SocialBtnsController::Open);
-  t.Op("Close", &SocialBtnsController::Close);
-  t.Op("FacebookBtnClick", &SocialBtnsController::FacebookBtnClick);
-  t.Op("YoutubeBtnClick", &SocialBtnsController::YoutubeBtnClick);
-  t.Op("TwitterBtnClick", &SocialBtnsController::TwitterBtnClick);
-  t.Op("InstagramBtnClick", &SocialBtnsController::InstagramBtnClick);
+  KR_FIELD(FacebookBtn);
+  KR_FIELD(YoutubeBtn);
+  KR_FIELD(TwitterBtn);
+  KR_FIELD(InstagramBtn);
+  KR_FIELD(FBCoinsTxt);
+  KR_FIELD(YoutubeCoinsTxt);
+  KR_FIELD(TwitterCoinsTxt);
+  KR_FIELD(InstagramCoinsTxt);
+  KR_FIELD(FBRewardCoins);
+  KR_FIELD(YoutubeRewardCoins);
+  KR_FIELD(TwitterRewardCoins);
+  KR_FIELD(InstagramRewardCoins);
+  KR_FIELD(BtnType);
+  KR_FIELD(IsFoundPossibility);
+  KR_OP(Open);
+  KR_OP(Close);
+  KR_OP(FacebookBtnClick);
+  KR_OP(YoutubeBtnClick);
+  KR_OP(TwitterBtnClick);
+  KR_OP(InstagramBtnClick);
 }
 
 SocialChoice ChooseSocialButton(const std::array<bool, 4>& followed, int position) {
@@ -70,7 +70,6 @@ void SocialBtnsController::Open() {
 }
 
 void SocialBtnsController::OnCreate() {
-  instance = this;
   if (AdManager* ads = AdManager::instance.Get()) {
     kr::Ref<SocialBtnsController> self = this;
     ads->Hooks.OpenSocialBtns = [self] {
@@ -115,8 +114,5 @@ void SocialBtnsController::FacebookBtnClick() { Follow(0, FBRewardCoins); }
 void SocialBtnsController::YoutubeBtnClick() { Follow(1, YoutubeRewardCoins); }
 void SocialBtnsController::TwitterBtnClick() { Follow(2, TwitterRewardCoins); }
 void SocialBtnsController::InstagramBtnClick() { Follow(3, InstagramRewardCoins); }
-
-// Scripts reach the live instance as Static.SocialBtnsController.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("SocialBtnsController.instance", SocialBtnsController::instance);
 
 }  // namespace kickramp

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -27,7 +28,7 @@ SocialChoice ChooseSocialButton(const std::array<bool, 4>& followed, int positio
 
 class SocialBtnsController : public kr::Component {
  public:
-  static inline kr::Ref<SocialBtnsController> instance;
+  KR_INSTANCE_SLOT(SocialBtnsController, instance, {.fill = kr::kAtCreate});
 
   kr::Ref<kr::Object> FacebookBtn, YoutubeBtn, TwitterBtn, InstagramBtn;
   kr::Ref<kr::Text> FBCoinsTxt, YoutubeCoinsTxt, TwitterCoinsTxt, InstagramCoinsTxt;

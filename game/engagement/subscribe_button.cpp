@@ -4,6 +4,6 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(subscribeButton) { t.Op("SubscribeClick", &subscribeButton::SubscribeClick); }
+KR_REGISTER_COMPONENT(subscribeButton) { KR_OP(SubscribeClick); }
 
 }  // namespace kickramp

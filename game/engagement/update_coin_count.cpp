@@ -11,8 +11,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(UpdateCoinCount) {
-  t.Field("_CoinText", &UpdateCoinCount::_CoinText);
-  t.Op("OnAwake", &UpdateCoinCount::OnAwake);
+  KR_FIELD(_CoinText);
+  KR_OP(OnAwake);
 }
 
 void UpdateCoinCount::OnFrame() {

@@ -6,7 +6,7 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(WatchVideoForCoins) { t.Op("WatchVideoForCoinsBtn", &WatchVideoForCoins::WatchVideoForCoinsBtn); }
+KR_REGISTER_COMPONENT(WatchVideoForCoins) { KR_OP(WatchVideoForCoinsBtn); }
 
 void WatchVideoForCoins::WatchVideoForCoinsBtn() {
   if (AdManager* ads = AdManager::instance.Get())

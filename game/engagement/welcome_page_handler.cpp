@@ -17,16 +17,16 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(WelcomePageHandler) {
-  t.Field("PopUp", &WelcomePageHandler::PopUp).Required();
-  t.Field("ClaimBtn", &WelcomePageHandler::ClaimBtn).Required();
-  t.Field("Desc", &WelcomePageHandler::Desc);
-  t.Op("Open", &WelcomePageHandler::Open);
-  t.Op("Close", &WelcomePageHandler::Close);
-  t.Op("claimBtnClick", &WelcomePageHandler::claimBtnClick);
-  t.Op("Acceptbuttonclicked", &WelcomePageHandler::Acceptbuttonclicked);
-  t.Op("Closeappclicked", &WelcomePageHandler::Closeappclicked);
-  t.Op("Termsbuttonclicked", &WelcomePageHandler::Termsbuttonclicked);
-  t.Op("Privacypolicyclicked", &WelcomePageHandler::Privacypolicyclicked);
+  KR_FIELD(PopUp).Required();
+  KR_FIELD(ClaimBtn).Required();
+  KR_FIELD(Desc);
+  KR_OP(Open);
+  KR_OP(Close);
+  KR_OP(claimBtnClick);
+  KR_OP(Acceptbuttonclicked);
+  KR_OP(Closeappclicked);
+  KR_OP(Termsbuttonclicked);
+  KR_OP(Privacypolicyclicked);
 }
 
 bool WelcomePageHandler::ShouldShow(kr::Engine& engine) {
@@ -36,7 +36,6 @@ bool WelcomePageHandler::ShouldShow(kr::Engine& engine) {
 bool WelcomePageHandler::IsShowing() const { return GetObject().ActiveInHierarchy(); }
 
 void WelcomePageHandler::OnCreate() {
-  instance = this;
   GetObject().SetActive(false);
 }
 
@@ -84,8 +83,5 @@ void WelcomePageHandler::Termsbuttonclicked() {
 void WelcomePageHandler::Privacypolicyclicked() {
   if (AdManager* ads = AdManager::instance.Get()) ads->Privacypolicybuttonfunction();
 }
-
-// Scripts reach the live instance as Static.WelcomePageHandler.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("WelcomePageHandler.instance", WelcomePageHandler::instance);
 
 }  // namespace kickramp

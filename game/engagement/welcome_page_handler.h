@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Button;
@@ -20,7 +21,7 @@ namespace kickramp {
 
 class WelcomePageHandler : public kr::Component {
  public:
-  static inline kr::Ref<WelcomePageHandler> instance;
+  KR_INSTANCE_SLOT(WelcomePageHandler, instance, {.fill = kr::kAtCreate});
   static constexpr int kMenuSceneIndex = 1;
 
   kr::Ref<kr::Object> PopUp;

@@ -55,10 +55,10 @@ void IntroScript::OnReachingPoint() {
 }
 
 KR_REGISTER_COMPONENT(IntroScript) {
-  t.Field("car", &IntroScript::car).Required();
-  t.Field("carDummy", &IntroScript::carDummy).Required();
-  t.Field("objRotator", &IntroScript::objRotator).Required();
-  t.Op("OnReachingPoint", &IntroScript::OnReachingPoint);
+  KR_FIELD(car).Required();
+  KR_FIELD(carDummy).Required();
+  KR_FIELD(objRotator).Required();
+  KR_OP(OnReachingPoint);
 }
 
 }  // namespace kickramp

@@ -30,9 +30,9 @@ void LoadCurrentLevel::LoadLevel() {
 }
 
 KR_REGISTER_COMPONENT(LoadCurrentLevel) {
-  t.Field("levelNum", &LoadCurrentLevel::levelNum);
-  t.Field("lockImg", &LoadCurrentLevel::lockImg).Required();
-  t.Op("LoadLevel", &LoadCurrentLevel::LoadLevel);
+  KR_FIELD(levelNum);
+  KR_FIELD(lockImg).Required();
+  KR_OP(LoadLevel);
 }
 
 }  // namespace kickramp

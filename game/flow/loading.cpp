@@ -21,7 +21,6 @@ Loading* Loading::Instance(kr::Engine& engine) {
 }
 
 void Loading::OnStart() {
-  instance = this;
   Invoke(&Loading::NextScene, kStartDelaySeconds);
   progressScaleValue = 0;
   if (LevelToLoad.empty()) LevelToLoad = "MenuPage";
@@ -37,14 +36,9 @@ void Loading::OnFrame() {
 }
 
 KR_REGISTER_COMPONENT(Loading) {
-  t.Field("fillBar", &Loading::fillBar).Required();
-  t.Field("progressScaleValue", &Loading::progressScaleValue);
-  t.Op("NextScene", &Loading::NextScene);
+  KR_FIELD(fillBar).Required();
+  KR_FIELD(progressScaleValue);
+  KR_OP(NextScene);
 }
-
-KR_SCRIPT_STATIC("Loading.LevelToLoad", Loading::LevelToLoad);
-
-// Scripts reach the live instance as Static.Loading.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("Loading.instance", Loading::instance);
 
 }  // namespace kickramp

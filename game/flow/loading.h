@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Engine;
@@ -23,9 +24,9 @@ namespace kickramp {
 
 class Loading : public kr::Component {
  public:
-  static inline std::string LevelToLoad = "InGame";
+  KR_STATIC(Loading, std::string, LevelToLoad, "InGame");
   // The loading page of the loaded "Loading" scene, set when it starts.
-  static inline kr::Ref<Loading> instance;
+  KR_INSTANCE_SLOT(Loading, instance, {.fill = kr::kAtStart});
   // `instance`, or when unset the first Loading of the loaded scenes, which is then kept.
   static Loading* Instance(kr::Engine& engine);
 

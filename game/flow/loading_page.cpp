@@ -53,9 +53,9 @@ void LoadingPage::Show(float fill) {
 }
 
 KR_REGISTER_COMPONENT(LoadingPage) {
-  t.Field("ProgressBarSlider", &LoadingPage::ProgressBarSlider).Required();
-  t.Field("txt_Loading1", &LoadingPage::txt_Loading1).Required();
-  t.Op("RequestToLoadNextScene", &LoadingPage::RequestToLoadNextScene);
+  KR_FIELD(ProgressBarSlider).Required();
+  KR_FIELD(txt_Loading1).Required();
+  KR_OP(RequestToLoadNextScene);
 }
 
 }  // namespace kickramp

@@ -28,7 +28,6 @@ int CarSelection::PriceOf(int n) const {
 }
 
 void CarSelection::OnCreate() {
-  instance = this;
   kr::Prefs& prefs = PlayerPrefs(GetEngine());
   if (!keys::Selectedcar.Exists(prefs)) keys::Selectedcar.Set(prefs, kFirstVehicle);
   const int stored = keys::Selectedcar.Get(prefs);
@@ -94,24 +93,21 @@ void CarSelection::GotoLevel() {
 }
 
 KR_REGISTER_COMPONENT(CarSelection) {
-  t.Field("CurIndex", &CarSelection::CurIndex);
-  t.Field("carPrices", &CarSelection::carPrices);
-  t.Field("AllDinos", &CarSelection::AllDinos);
-  t.Field("AllSpecs", &CarSelection::AllSpecs);
-  t.Field("Carnames", &CarSelection::Carnames);
-  t.Field("PriceText", &CarSelection::PriceText);
-  t.Field("MoneyAvail", &CarSelection::MoneyAvail);
-  t.Field("BuyButton", &CarSelection::BuyButton);
-  t.Field("PlayButton", &CarSelection::PlayButton);
-  t.Field("PricePatch", &CarSelection::PricePatch);
-  t.Field("Lock", &CarSelection::Lock);
-  t.Op("UpdateDinos", &CarSelection::UpdateDinos);
-  t.Op("UpdateIndex", &CarSelection::UpdateIndex);
-  t.Op("BuyCar", &CarSelection::BuyCar);
-  t.Op("GotoLevel", &CarSelection::GotoLevel);
+  KR_FIELD(CurIndex);
+  KR_FIELD(carPrices);
+  KR_FIELD(AllDinos);
+  KR_FIELD(AllSpecs);
+  KR_FIELD(Carnames);
+  KR_FIELD(PriceText);
+  KR_FIELD(MoneyAvail);
+  KR_FIELD(BuyButton);
+  KR_FIELD(PlayButton);
+  KR_FIELD(PricePatch);
+  KR_FIELD(Lock);
+  KR_OP(UpdateDinos);
+  KR_OP(UpdateIndex);
+  KR_OP(BuyCar);
+  KR_OP(GotoLevel);
 }
-
-// Scripts reach the live instance as Static.CarSelection.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("CarSelection.instance", CarSelection::instance);
 
 }  // namespace kickramp

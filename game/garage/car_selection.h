@@ -20,6 +20,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -33,7 +34,7 @@ class CarSelection : public kr::Component {
   static constexpr int kFirstVehicle = 1;
   static constexpr int kLastVehicle = 11;
 
-  static inline kr::Ref<CarSelection> instance;
+  KR_INSTANCE_SLOT(CarSelection, instance, {.fill = kr::kAtCreate});
 
   int CurIndex = kFirstVehicle;
   std::vector<int> carPrices;  // coins, vehicle n at index n - 1

@@ -58,12 +58,6 @@ std::string UpgradeManager::WithUnlocked(std::string unlocks, int index) {
   return unlocks;
 }
 
-void UpgradeManager::OnCreate() { _instance = this; }
-
-void UpgradeManager::OnDestroy() {
-  if (_instance == this) _instance = nullptr;
-}
-
 void UpgradeManager::OnStart() {
   Update_CoinsText();
   // The key is shared with the vehicle pages; a number past the showroom opens on its last vehicle.
@@ -302,43 +296,40 @@ void UpgradeManager::activemaincam() {
 KR_REGISTER_ENUM(UpgradeManager::e_PageState, {{"None", 0}, {"Upgrade", 1}, {"Store", 2}, {"LevelSelection", 3}});
 
 KR_REGISTER_COMPONENT(UpgradeManager) {
-  t.Field("m_PageState", &UpgradeManager::m_PageState);
-  t.Field("mi_VehicleID", &UpgradeManager::mi_VehicleID);
-  t.Field("mg_Vehicles", &UpgradeManager::mg_Vehicles);
-  t.Field("mi_VehicleCost", &UpgradeManager::mi_VehicleCost);
-  t.Field("mt_StPoint", &UpgradeManager::mt_StPoint);
-  t.Field("mt_EndPoint", &UpgradeManager::mt_EndPoint);
-  t.Field("mt_ShowcasePos", &UpgradeManager::mt_ShowcasePos);
-  t.Field("mg_Stage", &UpgradeManager::mg_Stage).Required();
-  t.Field("Text_TotalCoins", &UpgradeManager::Text_TotalCoins);
-  t.Field("Text_VehicleCost", &UpgradeManager::Text_VehicleCost);
-  t.Field("mg_BtnNext", &UpgradeManager::mg_BtnNext);
-  t.Field("mg_BtnPrev", &UpgradeManager::mg_BtnPrev);
-  t.Field("mg_BtnBuy", &UpgradeManager::mg_BtnBuy);
-  t.Field("mg_BtnPlay", &UpgradeManager::mg_BtnPlay);
-  t.Field("mg_BtnFB", &UpgradeManager::mg_BtnFB);
-  t.Field("mg_Btns", &UpgradeManager::mg_Btns).Required();
-  t.Field("mg_Upgrade", &UpgradeManager::mg_Upgrade);
-  t.Field("mg_Store", &UpgradeManager::mg_Store);
-  t.Field("mg_Levelselect", &UpgradeManager::mg_Levelselect);
-  t.Field("mg_VehicleObj", &UpgradeManager::mg_VehicleObj);
-  t.Field("mg_Scroll", &UpgradeManager::mg_Scroll);
-  t.Field("cam1", &UpgradeManager::cam1);
-  t.Field("cam2", &UpgradeManager::cam2);
-  t.Field("allcarsset", &UpgradeManager::allcarsset);
-  t.Field("allcarsmainset", &UpgradeManager::allcarsmainset);
-  t.Field("skip_btn", &UpgradeManager::skip_btn);
-  t.Op("Update_CoinsText", &UpgradeManager::Update_CoinsText);
-  t.Op("Call_Page", &UpgradeManager::Call_Page);
-  t.Op("DisplayVehicle", &UpgradeManager::DisplayVehicle);
-  t.Op("OnBtnClick", &UpgradeManager::OnBtnClick);
-  t.Op("PurchaseCheck", &UpgradeManager::PurchaseCheck);
-  t.Op("OnShareSuccess", &UpgradeManager::OnShareSuccess);
-  t.Op("Set_Details", &UpgradeManager::Set_Details);
-  t.Op("activemaincam", &UpgradeManager::activemaincam);
+  KR_FIELD(m_PageState);
+  KR_FIELD(mi_VehicleID);
+  KR_FIELD(mg_Vehicles);
+  KR_FIELD(mi_VehicleCost);
+  KR_FIELD(mt_StPoint);
+  KR_FIELD(mt_EndPoint);
+  KR_FIELD(mt_ShowcasePos);
+  KR_FIELD(mg_Stage).Required();
+  KR_FIELD(Text_TotalCoins);
+  KR_FIELD(Text_VehicleCost);
+  KR_FIELD(mg_BtnNext);
+  KR_FIELD(mg_BtnPrev);
+  KR_FIELD(mg_BtnBuy);
+  KR_FIELD(mg_BtnPlay);
+  KR_FIELD(mg_BtnFB);
+  KR_FIELD(mg_Btns).Required();
+  KR_FIELD(mg_Upgrade);
+  KR_FIELD(mg_Store);
+  KR_FIELD(mg_Levelselect);
+  KR_FIELD(mg_VehicleObj);
+  KR_FIELD(mg_Scroll);
+  KR_FIELD(cam1);
+  KR_FIELD(cam2);
+  KR_FIELD(allcarsset);
+  KR_FIELD(allcarsmainset);
+  KR_FIELD(skip_btn);
+  KR_OP(Update_CoinsText);
+  KR_OP(Call_Page);
+  KR_OP(DisplayVehicle);
+  KR_OP(OnBtnClick);
+  KR_OP(PurchaseCheck);
+  KR_OP(OnShareSuccess);
+  KR_OP(Set_Details);
+  KR_OP(activemaincam);
 }
-
-// Scripts reach the live instance as Static.UpgradeManager._instance; a relaunch clears it.
-KR_SCRIPT_STATIC("UpgradeManager._instance", UpgradeManager::_instance);
 
 }  // namespace kickramp

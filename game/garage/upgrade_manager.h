@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -42,7 +43,7 @@ class UpgradeManager : public kr::Component {
   // Seconds from the share press to the gift of vehicle 1.
   static constexpr double kShareSeconds = 1.0;
 
-  static inline kr::Ref<UpgradeManager> _instance;
+  KR_INSTANCE_SLOT(UpgradeManager, _instance, {.fill = kr::kAtCreate});
 
   e_PageState m_PageState = e_PageState::None;
   int mi_VehicleID = 0;
@@ -57,9 +58,7 @@ class UpgradeManager : public kr::Component {
   kr::Ref<kr::Object> mg_VehicleObj, mg_Scroll;
   kr::Ref<kr::Object> cam1, cam2, allcarsset, allcarsmainset, skip_btn;
 
-  void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   void Update_CoinsText();
   void Call_Page(e_PageState mstate);

@@ -16,8 +16,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(VehicleListPage) {
-  t.Field("selection", &VehicleListPage::selection);
-  t.Field("carousel", &VehicleListPage::carousel);
+  KR_FIELD(selection);
+  KR_FIELD(carousel);
 }
 
 std::string VehicleSpecText(const VehicleEntry& e) {

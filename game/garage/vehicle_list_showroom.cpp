@@ -12,9 +12,9 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(VehicleListShowroom) {
-  t.Field("upgradeManager", &VehicleListShowroom::upgradeManager);
-  t.Field("position", &VehicleListShowroom::position);
-  t.Field("rotation", &VehicleListShowroom::rotation);
+  KR_FIELD(upgradeManager);
+  KR_FIELD(position);
+  KR_FIELD(rotation);
 }
 
 void VehicleListShowroom::OnCreate() {

@@ -31,7 +31,6 @@ void VehicleSelection::OnStart() {
     keys::IsFirstTimePlay.Set(prefs, true);
     SetVisible(hand, true);
   }
-  _instance = this;
   ShowCash();
   AnimateBars();
 }
@@ -125,32 +124,29 @@ void VehicleSelection::AnimateBars() {
 }
 
 KR_REGISTER_COMPONENT(VehicleSelection) {
-  t.Field("carsPrice", &VehicleSelection::carsPrice);
-  t.Field("allCars", &VehicleSelection::allCars);
-  t.Field("carNames", &VehicleSelection::carNames);
-  t.Field("carSpecifications", &VehicleSelection::carSpecifications);
-  t.Field("totalCash", &VehicleSelection::totalCash);
-  t.Field("priceText", &VehicleSelection::priceText);
-  t.Field("buyBtn", &VehicleSelection::buyBtn);
-  t.Field("storebuy", &VehicleSelection::storebuy);
-  t.Field("pricePatch", &VehicleSelection::pricePatch);
-  t.Field("selectBtn", &VehicleSelection::selectBtn).Required();
-  t.Field("dBPatch", &VehicleSelection::dBPatch);
-  t.Field("bpPatch", &VehicleSelection::bpPatch);
-  t.Field("hand", &VehicleSelection::hand).Required();
-  t.Field("mImg_barSpeed", &VehicleSelection::mImg_barSpeed);
-  t.Field("mImg_barBrake", &VehicleSelection::mImg_barBrake);
-  t.Field("mImg_barHandling", &VehicleSelection::mImg_barHandling);
-  t.Op("CheckIndx", &VehicleSelection::CheckIndx);
-  t.Op("OnNextClick", &VehicleSelection::OnNextClick);
-  t.Op("OnPrevClick", &VehicleSelection::OnPrevClick);
-  t.Op("BuyBtnFun", &VehicleSelection::BuyBtnFun);
-  t.Op("UserAgrees", &VehicleSelection::UserAgrees);
-  t.Op("GotoLevel", &VehicleSelection::GotoLevel);
-  t.Op("CurrentIndex", &VehicleSelection::CurrentIndex);
+  KR_FIELD(carsPrice);
+  KR_FIELD(allCars);
+  KR_FIELD(carNames);
+  KR_FIELD(carSpecifications);
+  KR_FIELD(totalCash);
+  KR_FIELD(priceText);
+  KR_FIELD(buyBtn);
+  KR_FIELD(storebuy);
+  KR_FIELD(pricePatch);
+  KR_FIELD(selectBtn).Required();
+  KR_FIELD(dBPatch);
+  KR_FIELD(bpPatch);
+  KR_FIELD(hand).Required();
+  KR_FIELD(mImg_barSpeed);
+  KR_FIELD(mImg_barBrake);
+  KR_FIELD(mImg_barHandling);
+  KR_OP(CheckIndx);
+  KR_OP(OnNextClick);
+  KR_OP(OnPrevClick);
+  KR_OP(BuyBtnFun);
+  KR_OP(UserAgrees);
+  KR_OP(GotoLevel);
+  KR_OP(CurrentIndex);
 }
-
-// Scripts reach the live instance as Static.VehicleSelection._instance; a relaunch clears it.
-KR_SCRIPT_STATIC("VehicleSelection._instance", VehicleSelection::_instance);
 
 }  // namespace kickramp

@@ -20,6 +20,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween_service.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Image;
@@ -37,7 +38,7 @@ class VehicleSelection : public kr::Component {
   static constexpr double kBarSeconds = 0.5;
   static constexpr double kBarDelaySeconds = 0.12;
 
-  static inline kr::Ref<VehicleSelection> _instance;
+  KR_INSTANCE_SLOT(VehicleSelection, _instance, {.fill = kr::kAtStart});
 
   std::vector<int> carsPrice;  // coins, by vehicle number
   std::vector<kr::Ref<kr::Object>> allCars, carNames, carSpecifications;

@@ -12,17 +12,12 @@
 namespace kickramp {
 
 void Watchvideoupgradescript::OnCreate() {
-  Obj = this;
   const int stored = keys::Watchvideoupgradepopup.Get(PlayerPrefs(GetEngine()));
   // A stored index from a scene with more variants (or a damaged one) starts the rotation over.
   Popuptype = (stored >= 0 && stored < static_cast<int>(Rewardpopuptypes.size())) ? stored : 0;
   ShowOnly(Rewardpopuptypes, -1);
   // A pop-up that starts hidden in its scene is created by its first opening, which keeps it up.
   if (!opening_) GetObject().SetActive(false);
-}
-
-void Watchvideoupgradescript::OnDestroy() {
-  if (Obj == this) Obj = nullptr;
 }
 
 void Watchvideoupgradescript::EnableWatchvideoupgradepopup() { Open(Watchvideopopuptype::None); }
@@ -100,15 +95,15 @@ KR_REGISTER_ENUM(Watchvideoupgradescript::Watchvideopopuptype,
                  {{"None", 0}, {"Sessionbased", 1}, {"Levelcompeltebased", 2}});
 
 KR_REGISTER_COMPONENT(Watchvideoupgradescript) {
-  t.Field("Rewardpopuptypes", &Watchvideoupgradescript::Rewardpopuptypes);
-  t.Field("Allclaimsbuttons", &Watchvideoupgradescript::Allclaimsbuttons);
-  t.Field("Currentpopuptype", &Watchvideoupgradescript::Currentpopuptype);
-  t.Op("EnableWatchvideoupgradepopup", &Watchvideoupgradescript::EnableWatchvideoupgradepopup);
-  t.Op("Open", &Watchvideoupgradescript::Open);
-  t.Op("EnableAllcalimsbuttons", &Watchvideoupgradescript::EnableAllcalimsbuttons);
-  t.Op("WatchvideoUpgradebuttonfunction", &Watchvideoupgradescript::WatchvideoUpgradebuttonfunction);
-  t.Op("Closebuttonfunction", &Watchvideoupgradescript::Closebuttonfunction);
-  t.Op("NextVariant", &Watchvideoupgradescript::NextVariant);
+  KR_FIELD(Rewardpopuptypes);
+  KR_FIELD(Allclaimsbuttons);
+  KR_FIELD(Currentpopuptype);
+  KR_OP(EnableWatchvideoupgradepopup);
+  KR_OP(Open);
+  KR_OP(EnableAllcalimsbuttons);
+  KR_OP(WatchvideoUpgradebuttonfunction);
+  KR_OP(Closebuttonfunction);
+  KR_OP(NextVariant);
 }
 
 }  // namespace kickramp

@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -30,14 +31,13 @@ class Watchvideoupgradescript : public kr::Component {
   // Local units below its place that a variant rises from.
   static constexpr float kEntryDrop = 1000.0f;
 
-  static inline kr::Ref<Watchvideoupgradescript> Obj;
+  KR_INSTANCE_SLOT(Watchvideoupgradescript, Obj, {.fill = kr::kAtCreate});
 
   std::vector<kr::Ref<kr::Object>> Rewardpopuptypes;  // the variants
   std::vector<kr::Ref<kr::Object>> Allclaimsbuttons;  // the claim controls
   Watchvideopopuptype Currentpopuptype = Watchvideopopuptype::None;
 
   void OnCreate() override;
-  void OnDestroy() override;
   void OnLateFrame() override;
 
   void EnableWatchvideoupgradepopup();

@@ -12,7 +12,7 @@ namespace {
 constexpr float kThrowFactor = 1.5f;  // the wreck leaves at this multiple of the player's velocity
 }
 
-KR_REGISTER_COMPONENT(AiCollisionHandler) { t.Field("obj_Fire", &AiCollisionHandler::obj_Fire); }
+KR_REGISTER_COMPONENT(AiCollisionHandler) { KR_FIELD(obj_Fire); }
 
 void AiCollisionHandler::OnStart() {
   rgb_vehicle = GetComponent<kr::RigidBody>();

@@ -11,7 +11,7 @@ namespace kickramp {
 static const kr::EnumRegistrar<CarCollision::collisionType> kCollisionTypeNames(
     "CarCollision.collisionType", {{"hitCollider", 0}, {"hitObject", 1}, {"hitSideGround", 2}, {"hitRoad", 3}});
 
-KR_REGISTER_COMPONENT(CarCollision) { t.Field("_collisionType", &CarCollision::_collisionType); }
+KR_REGISTER_COMPONENT(CarCollision) { KR_FIELD(_collisionType); }
 
 void CarCollision::OnStart() { ui_ = InGameUiRoot::FindIn(GetEngine()); }
 

@@ -69,6 +69,6 @@ KR_REGISTER_ENUM(CarTrigger::triggerType, {{"star", 0},
                                            {"surpriseBoxTrigger", 5},
                                            {"boxTriggerHelp", 6}});
 
-KR_REGISTER_COMPONENT(CarTrigger) { t.Field("_triggerType", &CarTrigger::_triggerType); }
+KR_REGISTER_COMPONENT(CarTrigger) { KR_FIELD(_triggerType); }
 
 }  // namespace kickramp

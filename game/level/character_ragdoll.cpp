@@ -28,13 +28,13 @@ void Scream(kr::AudioSource* src, kr::Logger& log, const char* line) {
 }  // namespace
 
 KR_REGISTER_COMPONENT(CharacterRagdoll) {
-  t.Field("_ragdoll", &CharacterRagdoll::_ragdoll);
-  t.Field("animatorObj", &CharacterRagdoll::animatorObj);
-  t.Field("charParent", &CharacterRagdoll::charParent).Required();
-  t.Field("isMale", &CharacterRagdoll::isMale);
-  t.Field("isFemale", &CharacterRagdoll::isFemale);
-  t.Op("PlaySound", &CharacterRagdoll::PlaySound);
-  t.Op("DestroyObject", &CharacterRagdoll::DestroyObject);
+  KR_FIELD(_ragdoll);
+  KR_FIELD(animatorObj);
+  KR_FIELD(charParent).Required();
+  KR_FIELD(isMale);
+  KR_FIELD(isFemale);
+  KR_OP(PlaySound);
+  KR_OP(DestroyObject);
 }
 
 void CharacterRagdoll::OnStart() {

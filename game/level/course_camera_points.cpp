@@ -10,9 +10,9 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(CourseCameraPoints) {
-  t.Field("mf_Height", &CourseCameraPoints::mf_Height);
-  t.Field("mf_Back", &CourseCameraPoints::mf_Back);
-  t.Field("mv_RestOffset", &CourseCameraPoints::mv_RestOffset);
+  KR_FIELD(mf_Height);
+  KR_FIELD(mf_Back);
+  KR_FIELD(mv_RestOffset);
 }
 
 void CourseCameraPoints::OnCreate() {

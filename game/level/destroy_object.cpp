@@ -7,6 +7,6 @@ namespace kickramp {
 
 void DestroyObject::OnStart() { GetEngine().Destroy(&GetObject(), time); }
 
-KR_REGISTER_COMPONENT(DestroyObject) { t.Field("time", &DestroyObject::time); }
+KR_REGISTER_COMPONENT(DestroyObject) { KR_FIELD(time); }
 
 }  // namespace kickramp

@@ -50,7 +50,6 @@ void GameManager::OnStart() {
   // player.
   if (VehicleController* vc = e.FindFirst<VehicleController>()) player = &vc->GetObject();
   else player = e.FindWithTag("Player");
-  _instance = this;
   obj_levelPoints = e.FindByName("LevelCameraPoints", true);
   ui_ = InGameUiRoot::FindIn(e);
   if (InGameUiRoot* ui = Ui()) ui->ShowInGameAfterLevelsShown();
@@ -198,31 +197,28 @@ void GameManager::CloseBluePrintHelp() {
 }
 
 KR_REGISTER_COMPONENT(GameManager) {
-  t.Field("playerHealth", &GameManager::playerHealth);
-  t.Field("sideColliderWarningObj", &GameManager::sideColliderWarningObj).Required();
-  t.Field("_camScript", &GameManager::_camScript);
-  t.Field("player", &GameManager::player);
-  t.Op("IsLevelComplete", &GameManager::IsLevelComplete);
-  t.Op("CheckPlayerHealth", &GameManager::CheckPlayerHealth);
-  t.Op("WaitForNextCollision", &GameManager::WaitForNextCollision);
-  t.Op("CheckPlayerHealthOnSide", &GameManager::CheckPlayerHealthOnSide);
-  t.Op("DisableSideWarningObj", &GameManager::DisableSideWarningObj);
-  t.Op("CallReview", &GameManager::CallReview);
-  t.Op("LevelFailedCall", &GameManager::LevelFailedCall);
-  t.Op("LevelCompleteCall", &GameManager::LevelCompleteCall);
-  t.Op("PauseGame", &GameManager::PauseGame);
-  t.Op("ResumeGame", &GameManager::ResumeGame);
-  t.Op("RetryGame", &GameManager::RetryGame);
-  t.Op("Home", &GameManager::Home);
-  t.Op("ChangeCamera", &GameManager::ChangeCamera);
-  t.Op("ShowBluePrintHelp", &GameManager::ShowBluePrintHelp);
-  t.Op("CloseBluePrintHelp", &GameManager::CloseBluePrintHelp);
-  t.Op("IsLevelFailed", &GameManager::IsLevelFailed);
-  t.Op("IsReviewShowing", &GameManager::IsReviewShowing);
-  t.Op("CanHit", &GameManager::CanHit);
+  KR_FIELD(playerHealth);
+  KR_FIELD(sideColliderWarningObj).Required();
+  KR_FIELD(_camScript);
+  KR_FIELD(player);
+  KR_OP(IsLevelComplete);
+  KR_OP(CheckPlayerHealth);
+  KR_OP(WaitForNextCollision);
+  KR_OP(CheckPlayerHealthOnSide);
+  KR_OP(DisableSideWarningObj);
+  KR_OP(CallReview);
+  KR_OP(LevelFailedCall);
+  KR_OP(LevelCompleteCall);
+  KR_OP(PauseGame);
+  KR_OP(ResumeGame);
+  KR_OP(RetryGame);
+  KR_OP(Home);
+  KR_OP(ChangeCamera);
+  KR_OP(ShowBluePrintHelp);
+  KR_OP(CloseBluePrintHelp);
+  KR_OP(IsLevelFailed);
+  KR_OP(IsReviewShowing);
+  KR_OP(CanHit);
 }
-
-// Scripts reach the live instance as Static.GameManager._instance; a relaunch clears it.
-KR_SCRIPT_STATIC("GameManager._instance", GameManager::_instance);
 
 }  // namespace kickramp

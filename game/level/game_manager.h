@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -29,7 +30,7 @@ class InGameUiRoot;
 class GameManager : public kr::Component {
  public:
   // The level controller of the loaded game scene, set when it starts; null once its scene is gone.
-  static inline kr::Ref<GameManager> _instance;
+  KR_INSTANCE_SLOT(GameManager, _instance, {.fill = kr::kAtStart});
 
   // The player's vehicle, found when the component starts.
   kr::Ref<kr::Object> player;

@@ -11,11 +11,11 @@ constexpr double kLegSeconds = 7.0;
 }
 
 KR_REGISTER_COMPONENT(HelicopterController) {
-  t.Field("isMoveable", &HelicopterController::isMoveable);
-  t.Field("obj_trigger", &HelicopterController::obj_trigger).Required();
-  t.Field("obj_MovePoint", &HelicopterController::obj_MovePoint);
-  t.Op("StartMovement", &HelicopterController::StartMovement);
-  t.Op("CollisionDisableTween", &HelicopterController::CollisionDisableTween);
+  KR_FIELD(isMoveable);
+  KR_FIELD(obj_trigger).Required();
+  KR_FIELD(obj_MovePoint);
+  KR_OP(StartMovement);
+  KR_OP(CollisionDisableTween);
 }
 
 void HelicopterController::OnStart() {

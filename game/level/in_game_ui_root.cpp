@@ -32,7 +32,7 @@ InGameUiRoot* InGameUiRoot::FindIn(kr::Engine& engine) {
 KR_REGISTER_COMPONENT(InGameUiRoot) {
   t.Abstract();
   t.Op("PageVisible", static_cast<bool (InGameUiRoot::*)(int)>(&InGameUiRoot::PageVisible));
-  t.Op("HudVisible", &InGameUiRoot::HudVisible);
+  KR_OP(HudVisible);
 }
 
 }  // namespace kickramp

@@ -13,9 +13,9 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(LevelListButtons) {
-  t.Field("buttonTemplate", &LevelListButtons::buttonTemplate);
-  t.Field("firstX", &LevelListButtons::firstX);
-  t.Field("spacing", &LevelListButtons::spacing);
+  KR_FIELD(buttonTemplate);
+  KR_FIELD(firstX);
+  KR_FIELD(spacing);
 }
 
 void LevelListButtons::OnCreate() {

@@ -8,7 +8,6 @@
 namespace kickramp {
 
 void LevelManager::OnStart() {
-  _instance = this;
   if (resumeScene != GetEngine().CurrentSceneName()) currentCheckPoint = 0;
   resumeScene.clear();
 }
@@ -19,14 +18,8 @@ kr::Object* LevelManager::CurrentCheckPointObject() const {
 }
 
 KR_REGISTER_COMPONENT(LevelManager) {
-  t.Field("checkPoints", &LevelManager::checkPoints);
-  t.Field("levelScore", &LevelManager::levelScore);
+  KR_FIELD(checkPoints);
+  KR_FIELD(levelScore);
 }
-
-KR_SCRIPT_STATIC("LevelManager.currentCheckPoint", LevelManager::currentCheckPoint);
-KR_SCRIPT_STATIC("LevelManager.resumeScene", LevelManager::resumeScene);
-
-// Scripts reach the live instance as Static.LevelManager._instance; a relaunch clears it.
-KR_SCRIPT_STATIC("LevelManager._instance", LevelManager::_instance);
 
 }  // namespace kickramp

@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -24,12 +25,12 @@ namespace kickramp {
 
 class LevelManager : public kr::Component {
  public:
-  static inline int currentCheckPoint = 0;
+  KR_STATIC(LevelManager, int, currentCheckPoint, 0);
   // The scene the resume path is reloading; the level manager that starts in it keeps the index,
   // any other starts the level at checkpoint 0. Cleared when a level manager starts.
-  static inline std::string resumeScene;
+  KR_STATIC(LevelManager, std::string, resumeScene, {});
   // The level manager of the loaded game scene; null before one starts and after its scene goes.
-  static inline kr::Ref<LevelManager> _instance;
+  KR_INSTANCE_SLOT(LevelManager, _instance, {.fill = kr::kAtStart});
 
   // In course order; element 0 is the start.
   std::vector<kr::Ref<kr::Object>> checkPoints;

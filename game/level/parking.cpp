@@ -35,11 +35,11 @@ void Parking::OnFrame() {
 }
 
 KR_REGISTER_COMPONENT(Parking) {
-  t.Field("isParking", &Parking::isParking);
-  t.Field("parkingTime", &Parking::parkingTime);
-  t.Field("isFront", &Parking::isFront);
-  t.Field("isBack", &Parking::isBack);
-  t.Op("Timer", &Parking::Timer);
+  KR_FIELD(isParking);
+  KR_FIELD(parkingTime);
+  KR_FIELD(isFront);
+  KR_FIELD(isBack);
+  KR_OP(Timer);
 }
 
 }  // namespace kickramp

@@ -60,13 +60,13 @@ void PlainInGameUi::ClosePage(int index) { ShowPage(index, false); }
 
 KR_REGISTER_COMPONENT(PlainInGameUi) {
   t.Base<InGameUiRoot>();
-  t.Field("Hud", &PlainInGameUi::Hud);
-  t.Field("allPages", &PlainInGameUi::allPages);
-  t.Field("healthBar", &PlainInGameUi::healthBar).Required();
-  t.Field("parkingBar", &PlainInGameUi::parkingBar).Required();
-  t.Op("HideBluePrint", &PlainInGameUi::HideBluePrint);
-  t.Op("HideCoins", &PlainInGameUi::HideCoins);
-  t.Op("ClosePage", &PlainInGameUi::ClosePage);
+  KR_FIELD(Hud);
+  KR_FIELD(allPages);
+  KR_FIELD(healthBar).Required();
+  KR_FIELD(parkingBar).Required();
+  KR_OP(HideBluePrint);
+  KR_OP(HideCoins);
+  KR_OP(ClosePage);
 }
 
 }  // namespace kickramp

@@ -6,7 +6,7 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(CloudMove) { t.Field("Speed", &CloudMove::Speed); }
+KR_REGISTER_COMPONENT(CloudMove) { KR_FIELD(Speed); }
 
 void CloudMove::OnFrame() {
   const float dt = static_cast<float>(GetEngine().GetTime().deltaTime);

@@ -8,8 +8,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(CloudMovement) {
-  t.Field("mf_Time", &CloudMovement::mf_Time);
-  t.Field("mf_Moveto", &CloudMovement::mf_Moveto);
+  KR_FIELD(mf_Time);
+  KR_FIELD(mf_Moveto);
 }
 
 void CloudMovement::OnStart() {

@@ -8,7 +8,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(QualitySettingsInGame) {
-  t.Op("SetQualitySettings", &QualitySettingsInGame::SetQualitySettings);
+  KR_OP(SetQualitySettings);
 }
 
 eDEVICEQUALITY QualitySettingsInGame::DeviceQualityFor(int graphicsMemoryMB) {

@@ -7,8 +7,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(RotateObject) {
-  t.Field("RoteationSpeed", &RotateObject::RoteationSpeed);
-  t.Field("mb_ZAxis", &RotateObject::mb_ZAxis);
+  KR_FIELD(RoteationSpeed);
+  KR_FIELD(mb_ZAxis);
 }
 
 void RotateObject::OnFrame() {

@@ -8,12 +8,12 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(ScaleObj) {
-  t.Field("_xx", &ScaleObj::_xx);
-  t.Field("_yy", &ScaleObj::_yy);
-  t.Field("_time", &ScaleObj::_time);
-  t.Field("_delay", &ScaleObj::_delay);
-  t.Field("_easetype", &ScaleObj::_easetype);
-  t.Field("_looptype", &ScaleObj::_looptype);
+  KR_FIELD(_xx);
+  KR_FIELD(_yy);
+  KR_FIELD(_time);
+  KR_FIELD(_delay);
+  KR_FIELD(_easetype);
+  KR_FIELD(_looptype);
 }
 
 void ScaleObj::OnStart() {

@@ -11,10 +11,10 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(ThemeManager) {
-  t.Field("skyBoxes", &ThemeManager::skyBoxes);
-  t.Field("rain", &ThemeManager::rain);
-  t.Field("directionLight", &ThemeManager::directionLight).Required();
-  t.Op("SelectTheme", &ThemeManager::SelectTheme);
+  KR_FIELD(skyBoxes);
+  KR_FIELD(rain);
+  KR_FIELD(directionLight).Required();
+  KR_OP(SelectTheme);
 }
 
 bool ThemeManager::IsRainyLevel(int level) { return level == 3 || level == 5 || level == 7 || level == 10; }

@@ -14,11 +14,11 @@ constexpr float kFromRightMetres = 1000.0f;
 }
 
 KR_REGISTER_COMPONENT(Trackstweener) {
-  t.Field("movefrom_obj", &Trackstweener::movefrom_obj);
-  t.Field("fromLeft_obj", &Trackstweener::fromLeft_obj);
-  t.Field("scalefrom_obj", &Trackstweener::scalefrom_obj);
-  t.Field("fromDown_obj", &Trackstweener::fromDown_obj);
-  t.Field("fromRight_obj", &Trackstweener::fromRight_obj);
+  KR_FIELD(movefrom_obj);
+  KR_FIELD(fromLeft_obj);
+  KR_FIELD(scalefrom_obj);
+  KR_FIELD(fromDown_obj);
+  KR_FIELD(fromRight_obj);
 }
 
 void Trackstweener::OnActivate() {

@@ -6,7 +6,7 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(UVMapping) { t.Field("speedOfMapping", &UVMapping::speedOfMapping); }
+KR_REGISTER_COMPONENT(UVMapping) { KR_FIELD(speedOfMapping); }
 
 void UVMapping::OnStart() {
   _mat = GetComponent<kr::MeshRenderer>();

@@ -48,12 +48,12 @@ void SurpriseBox::CollectBox() {
 }
 
 KR_REGISTER_COMPONENT(SurpriseBox) {
-  t.Field("objectParticle", &SurpriseBox::objectParticle).Required();
-  t.Field("box", &SurpriseBox::box).Required();
-  t.Field("Coin", &SurpriseBox::Coin).Required();
-  t.Field("BoxNumber", &SurpriseBox::BoxNumber);
-  t.Op("CollectBox", &SurpriseBox::CollectBox);
-  t.Op("IsLuckyBox", &SurpriseBox::IsLuckyBox);
+  KR_FIELD(objectParticle).Required();
+  KR_FIELD(box).Required();
+  KR_FIELD(Coin).Required();
+  KR_FIELD(BoxNumber);
+  KR_OP(CollectBox);
+  KR_OP(IsLuckyBox);
 }
 
 }  // namespace kickramp

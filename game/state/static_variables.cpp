@@ -32,24 +32,7 @@ int StaticVariables::iSoundStatus(const kr::Prefs& prefs) {
 }
 void StaticVariables::iSoundStatus(kr::Prefs& prefs, int value) { prefs.SetInt(str_SoundStatus, value); }
 
-// Scripts read and set the process-wide state by these names; a relaunch gives each its start value.
-KR_SCRIPT_STATIC("StaticVariables.mGameState", StaticVariables::mGameState);
-KR_SCRIPT_STATIC("StaticVariables.mControlState", StaticVariables::mControlState);
-KR_SCRIPT_STATIC("StaticVariables.mMode", StaticVariables::mMode);
-KR_SCRIPT_STATIC("StaticVariables.IsShowCameraInStart", StaticVariables::IsShowCameraInStart);
-KR_SCRIPT_STATIC("StaticVariables.str_SceneToLoad", StaticVariables::str_SceneToLoad);
-KR_SCRIPT_STATIC("StaticVariables.str_TotalCoins", StaticVariables::str_TotalCoins);
-KR_SCRIPT_STATIC("StaticVariables.str_UnlockedLevels", StaticVariables::str_UnlockedLevels);
-KR_SCRIPT_STATIC("StaticVariables.str_SelectedLevel", StaticVariables::str_SelectedLevel);
-KR_SCRIPT_STATIC("StaticVariables.iTotalLevels", StaticVariables::iTotalLevels);
-KR_SCRIPT_STATIC("StaticVariables.mDeviceQuality", StaticVariables::mDeviceQuality);
-KR_SCRIPT_STATIC("StaticVariables.isShowLevelsPage", StaticVariables::isShowLevelsPage);
-KR_SCRIPT_STATIC("StaticVariables._WatchVideoShop", StaticVariables::_WatchVideoShop);
-KR_SCRIPT_STATIC("StaticVariables.sv_iprefControls", StaticVariables::sv_iprefControls);
-KR_SCRIPT_STATIC("StaticVariables.str_SoundStatus", StaticVariables::str_SoundStatus);
-KR_SCRIPT_STATIC("StaticVariables._BuyCost", StaticVariables::_BuyCost);
-KR_SCRIPT_STATIC("StaticVariables._VideoCount", StaticVariables::_VideoCount);
-// The properties on the preference store, read and written as the game does.
+// Scripts read and set the properties on the preference store by these names, as the game does.
 KR_SCRIPT_STATIC_PROPERTY("StaticVariables.iTotalCoins", [](kr::Engine& e) { return StaticVariables::iTotalCoins(PlayerPrefs(e)); },
                           [](kr::Engine& e, int v) { StaticVariables::iTotalCoins(PlayerPrefs(e), v); });
 KR_SCRIPT_STATIC_PROPERTY("StaticVariables.iUnlockLevels", [](kr::Engine& e) { return StaticVariables::iUnlockLevels(PlayerPrefs(e)); },

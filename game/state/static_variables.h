@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 
+#include "engine/script/script_statics.h"
 #include "game/state/game_enums.h"
 
 namespace kr {
@@ -24,32 +25,35 @@ class StaticVariables {
  public:
   StaticVariables() = delete;
 
+  // One value per in-game vehicle, at index vehicle number - 1.
+  using PerVehicle = std::array<int, 10>;
+
   // Written by the start of play, the page routines, the pop-up entry animation and the player
   // vehicle at the finish.
-  static inline eGameState mGameState = eGameState::None;
+  KR_STATIC(StaticVariables, eGameState, mGameState, eGameState::None);
   // Written only by the on-screen control buttons.
-  static inline eCONTROLS mControlState = eCONTROLS::None;
-  static inline eMODE mMode = eMODE::Levels;
+  KR_STATIC(StaticVariables, eCONTROLS, mControlState, eCONTROLS::None);
+  KR_STATIC(StaticVariables, eMODE, mMode, eMODE::Levels);
   // The intro camera move may play at the start of the next level.
-  static inline bool IsShowCameraInStart = true;
+  KR_STATIC(StaticVariables, bool, IsShowCameraInStart, true);
   // Target of the loading scene "LoadingScene".
-  static inline std::string str_SceneToLoad = "MenuScene";
-  static inline std::string str_TotalCoins = "_TotalCoins";
-  static inline std::string str_UnlockedLevels = "_UnlockedLevel";
-  static inline std::string str_SelectedLevel = "SC_CurrentSelectedLevel";
+  KR_STATIC(StaticVariables, std::string, str_SceneToLoad, "MenuScene");
+  KR_STATIC(StaticVariables, std::string, str_TotalCoins, "_TotalCoins");
+  KR_STATIC(StaticVariables, std::string, str_UnlockedLevels, "_UnlockedLevel");
+  KR_STATIC(StaticVariables, std::string, str_SelectedLevel, "SC_CurrentSelectedLevel");
   // Levels of the page-state family.
-  static inline int iTotalLevels = 15;
-  static inline eDEVICEQUALITY mDeviceQuality = eDEVICEQUALITY::Low;
+  KR_STATIC(StaticVariables, int, iTotalLevels, 15);
+  KR_STATIC(StaticVariables, eDEVICEQUALITY, mDeviceQuality, eDEVICEQUALITY::Low);
   // The menu scene opens on its level page instead of the main menu.
-  static inline bool isShowLevelsPage = false;
+  KR_STATIC(StaticVariables, bool, isShowLevelsPage, false);
   // Coins shown for the free rewarded-video offer of the coin shop.
-  static inline int _WatchVideoShop = 1000;
+  KR_STATIC(StaticVariables, int, _WatchVideoShop, 1000);
   // Coin price of in-game vehicle n at index n - 1; vehicle 1 is owned from the start.
-  static inline std::array<int, 10> _BuyCost = {0, 1000, 2500, 4500, 7500, 9500, 12500, 15500, 18500, 22500};
+  KR_STATIC(StaticVariables, PerVehicle, _BuyCost, {0, 1000, 2500, 4500, 7500, 9500, 12500, 15500, 18500, 22500});
   // Rewarded videos needed to unlock in-game vehicle n, at index n - 1.
-  static inline std::array<int, 10> _VideoCount = {0, 2, 2, 2, 2, 2, 2, 2, 2, 2};
-  static inline std::string sv_iprefControls = "sv_iprefControls";
-  static inline std::string str_SoundStatus = "SC_Sound";
+  KR_STATIC(StaticVariables, PerVehicle, _VideoCount, {0, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+  KR_STATIC(StaticVariables, std::string, sv_iprefControls, "sv_iprefControls");
+  KR_STATIC(StaticVariables, std::string, str_SoundStatus, "SC_Sound");
 
   // --- properties on the preference store (get: stored value or default; set: stored at once) ---
   // Coin balance of the page-state family, key "_TotalCoins", default 0.

@@ -29,19 +29,19 @@ const char* const kSpinPaths[4] = {"FrontLeftSteering/FrontLeftRotation", "Front
 }  // namespace
 
 KR_REGISTER_COMPONENT(GOdrive) {
-  t.Field("topSpeedMPH", &GOdrive::topSpeedMPH);
-  t.Field("accelTime", &GOdrive::accelTime);
-  t.Field("traction", &GOdrive::traction);
-  t.Field("maximumSteeringAngle", &GOdrive::maximumSteeringAngle);
-  t.Field("frontLeftWheelTransform", &GOdrive::frontLeftWheelTransform).Required();
-  t.Field("frontRightWheelTransform", &GOdrive::frontRightWheelTransform).Required();
-  t.Field("rearLeftWheelTransform", &GOdrive::rearLeftWheelTransform).Required();
-  t.Field("rearRightWheelTransform", &GOdrive::rearRightWheelTransform).Required();
+  KR_FIELD(topSpeedMPH);
+  KR_FIELD(accelTime);
+  KR_FIELD(traction);
+  KR_FIELD(maximumSteeringAngle);
+  KR_FIELD(frontLeftWheelTransform).Required();
+  KR_FIELD(frontRightWheelTransform).Required();
+  KR_FIELD(rearLeftWheelTransform).Required();
+  KR_FIELD(rearRightWheelTransform).Required();
   t.Property<float>("Thrust", &GOdrive::Thrust, &GOdrive::Thrust);
   t.Property<float>("Steering", &GOdrive::Steering, &GOdrive::Steering);
-  t.Op("MPH", &GOdrive::MPH);
-  t.Op("IsGrounded", &GOdrive::IsGrounded);
-  t.Op("IsOffRoad", &GOdrive::IsOffRoad);
+  KR_OP(MPH);
+  KR_OP(IsGrounded);
+  KR_OP(IsOffRoad);
 }
 
 void GOdrive::Thrust(float value) { thrust = std::clamp(value, -1.0f, 1.0f); }

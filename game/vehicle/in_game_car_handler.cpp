@@ -13,17 +13,9 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(InGameCarHandler) {
-  t.Field("mg_inGameCarArray", &InGameCarHandler::mg_inGameCarArray);
-  t.Field("Savepoint", &InGameCarHandler::Savepoint);
-  t.Op("ResetCar", &InGameCarHandler::ResetCar);
-}
-
-void InGameCarHandler::OnActivate() {
-  if (!instance) instance = this;
-}
-
-void InGameCarHandler::OnDeactivate() {
-  if (instance == this) instance = nullptr;
+  KR_FIELD(mg_inGameCarArray);
+  KR_FIELD(Savepoint);
+  KR_OP(ResetCar);
 }
 
 kr::Object* InGameCarHandler::GetCharSelected() {
@@ -57,8 +49,5 @@ void InGameCarHandler::ResetCar() {
     body->SetAngularVelocity({});
   }
 }
-
-// Scripts reach the live instance as Static.InGameCarHandler.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("InGameCarHandler.instance", InGameCarHandler::instance);
 
 }  // namespace kickramp

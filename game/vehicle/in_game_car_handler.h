@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -18,7 +19,7 @@ namespace kickramp {
 
 class InGameCarHandler : public kr::Component {
  public:
-  static inline kr::Ref<InGameCarHandler> instance;
+  KR_INSTANCE_SLOT(InGameCarHandler, instance, {.fillIfEmpty = kr::kAtActivate, .clear = kr::kAtDeactivate});
 
   std::vector<kr::Ref<kr::Object>> mg_inGameCarArray;  // the scene's vehicles, by "SelectedVehicle"
   kr::Ref<kr::Object> Savepoint;                        // last save point passed; unset at first
@@ -29,9 +30,6 @@ class InGameCarHandler : public kr::Component {
   // Moves the shown vehicle to the save point's position and rotation, when one was passed.
   void ResetCar();
   kr::Object* Selected() const { return selected_.Get(); }
-
-  void OnActivate() override;
-  void OnDeactivate() override;
 
  private:
   kr::Ref<kr::Object> selected_;

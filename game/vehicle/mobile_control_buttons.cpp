@@ -32,15 +32,15 @@ const char* StateName(eCONTROLS s) {
 
 KR_REGISTER_COMPONENT(MobileControlButtons) {
   t.Base<kr::VehicleControlButtons>();
-  t.Field("SelIcon", &MobileControlButtons::SelIcon).Required();
-  t.Field("Steer", &MobileControlButtons::Steer).Required();
-  t.Field("Button", &MobileControlButtons::Button).Required();
-  t.Field("Tilt", &MobileControlButtons::Tilt).Required();
-  t.Op("TiltControls", &MobileControlButtons::TiltControls);
-  t.Op("SteeringControls", &MobileControlButtons::SteeringControls);
-  t.Op("ButtonControls", &MobileControlButtons::ButtonControls);
-  t.Op("ControlsSet", &MobileControlButtons::ControlsSet);
-  t.Op("ChangeControls", &MobileControlButtons::ChangeControls);
+  KR_FIELD(SelIcon).Required();
+  KR_FIELD(Steer).Required();
+  KR_FIELD(Button).Required();
+  KR_FIELD(Tilt).Required();
+  KR_OP(TiltControls);
+  KR_OP(SteeringControls);
+  KR_OP(ButtonControls);
+  KR_OP(ControlsSet);
+  KR_OP(ChangeControls);
 }
 
 void MobileControlButtons::OnMobileInputStart() {

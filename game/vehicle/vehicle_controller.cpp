@@ -53,23 +53,23 @@ void Push(kr::Object& o, kr::Vec3 force, kr::Vec3 at) {
 }  // namespace
 
 KR_REGISTER_COMPONENT(VehicleController) {
-  t.Field("_camScript", &VehicleController::_camScript);
-  t.Field("_scr", &VehicleController::_scr);
-  t.Field("iVehicleNo", &VehicleController::iVehicleNo);
-  t.Field("_cameraVal", &VehicleController::_cameraVal);
-  t.Field("_carOpenPos", &VehicleController::_carOpenPos);
-  t.Field("_carDOOR", &VehicleController::_carDOOR);
-  t.Field("obj_CollisionEffect", &VehicleController::obj_CollisionEffect);
-  t.Field("topCharacters", &VehicleController::topCharacters).Required();
-  t.Field("obj_Fire", &VehicleController::obj_Fire).Required();
-  t.Field("mpart_Booster", &VehicleController::mpart_Booster);
-  t.Op("InstantiateCar", &VehicleController::InstantiateCar);
-  t.Op("BoosterActivated", &VehicleController::BoosterActivated);
-  t.Op("BoosterDeactivated", &VehicleController::BoosterDeactivated);
-  t.Op("AirTimeStart", &VehicleController::AirTimeStart);
-  t.Op("AirTimeVal", &VehicleController::AirTimeVal);
-  t.Op("IsStartAirtime", &VehicleController::IsStartAirtime);
-  t.Op("IsSpeedChanged", &VehicleController::IsSpeedChanged);
+  KR_FIELD(_camScript);
+  KR_FIELD(_scr);
+  KR_FIELD(iVehicleNo);
+  KR_FIELD(_cameraVal);
+  KR_FIELD(_carOpenPos);
+  KR_FIELD(_carDOOR);
+  KR_FIELD(obj_CollisionEffect);
+  KR_FIELD(topCharacters).Required();
+  KR_FIELD(obj_Fire).Required();
+  KR_FIELD(mpart_Booster);
+  KR_OP(InstantiateCar);
+  KR_OP(BoosterActivated);
+  KR_OP(BoosterDeactivated);
+  KR_OP(AirTimeStart);
+  KR_OP(AirTimeVal);
+  KR_OP(IsStartAirtime);
+  KR_OP(IsSpeedChanged);
 }
 
 std::optional<CameraValues> VehicleController::CameraValue(int index) const {

@@ -18,13 +18,13 @@ constexpr float kBrakeSmokeSpeed = 14;   // m/s forward above which a hard brake
 }  // namespace
 
 KR_REGISTER_COMPONENT(VehicleEffects) {
-  t.Field("tyreSmoke", &VehicleEffects::tyreSmoke);
-  t.Field("landingDust", &VehicleEffects::landingDust).Required();
-  t.Field("sparks", &VehicleEffects::sparks).Required();
-  t.Field("debris", &VehicleEffects::debris).Required();
-  t.Field("slideSpeed", &VehicleEffects::slideSpeed);
-  t.Field("hardLanding", &VehicleEffects::hardLanding);
-  t.Field("crashSpeed", &VehicleEffects::crashSpeed);
+  KR_FIELD(tyreSmoke);
+  KR_FIELD(landingDust).Required();
+  KR_FIELD(sparks).Required();
+  KR_FIELD(debris).Required();
+  KR_FIELD(slideSpeed);
+  KR_FIELD(hardLanding);
+  KR_FIELD(crashSpeed);
 }
 
 bool VehicleEffects::Slides(const Reading& r) const {

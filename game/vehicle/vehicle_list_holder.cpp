@@ -11,7 +11,7 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(VehicleListHolder) { t.Field("canControl", &VehicleListHolder::canControl); }
+KR_REGISTER_COMPONENT(VehicleListHolder) { KR_FIELD(canControl); }
 
 void VehicleListHolder::OnCreate() {
   kr::Engine& e = GetEngine();

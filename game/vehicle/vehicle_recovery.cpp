@@ -11,9 +11,9 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(VehicleRecovery) {
-  t.Field("pause", &VehicleRecovery::pause);
-  t.Op("Recover", &VehicleRecovery::Recover);
-  t.Op("Recovering", &VehicleRecovery::Recovering);
+  KR_FIELD(pause);
+  KR_OP(Recover);
+  KR_OP(Recovering);
 }
 
 void VehicleRecovery::OnFrame() {

@@ -8,7 +8,7 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(ButtonClickEffect) { t.Op("changeVal", &ButtonClickEffect::changeVal); }
+KR_REGISTER_COMPONENT(ButtonClickEffect) { KR_OP(changeVal); }
 
 void ButtonClickEffect::OnStart() { _img = GetComponent<kr::Image>(); }
 

@@ -7,9 +7,9 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(PageAnimHandler) {
-  t.Field("Tween_Objs", &PageAnimHandler::Tween_Objs);
-  t.Op("Call_TweenIn", &PageAnimHandler::Call_TweenIn);
-  t.Op("Call_TweenOut", &PageAnimHandler::Call_TweenOut);
+  KR_FIELD(Tween_Objs);
+  KR_OP(Call_TweenIn);
+  KR_OP(Call_TweenOut);
 }
 
 void PageAnimHandler::OnCreate() {

@@ -10,11 +10,11 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(PopUpAnimationHandler) {
-  t.Field("canvas_BG", &PopUpAnimationHandler::canvas_BG).Required();
-  t.Field("obj_ScalingButtons", &PopUpAnimationHandler::obj_ScalingButtons);
-  t.Op("UpdateBGCanvas", &PopUpAnimationHandler::UpdateBGCanvas);
-  t.Op("EntryAnimation", &PopUpAnimationHandler::EntryAnimation);
-  t.Op("ExitAnimation", &PopUpAnimationHandler::ExitAnimation);
+  KR_FIELD(canvas_BG).Required();
+  KR_FIELD(obj_ScalingButtons);
+  KR_OP(UpdateBGCanvas);
+  KR_OP(EntryAnimation);
+  KR_OP(ExitAnimation);
 }
 
 kr::Routine PopUpAnimationHandler::EntryAnimation(eGameState mst, float delay) {

@@ -15,34 +15,34 @@ KR_REGISTER_ENUM(TweenHandler::e_EffectType, {{"Slide", 0}, {"Scale", 1}, {"Alph
 KR_REGISTER_ENUM(TweenHandler::e_SlideFrom, {{"None", 0}, {"Left", 1}, {"Right", 2}, {"Up", 3}, {"Down", 4}});
 
 KR_REGISTER_COMPONENT(TweenHandler) {
-  t.Field("m_EffectType", &TweenHandler::m_EffectType);
-  t.Field("mb_WithAlphaFade", &TweenHandler::mb_WithAlphaFade);
-  t.Field("mb_isBG", &TweenHandler::mb_isBG);
-  t.Field("mb_NeedRotation", &TweenHandler::mb_NeedRotation);
-  t.Field("m_SlideFrom", &TweenHandler::m_SlideFrom);
-  t.Field("effectType", &TweenHandler::effectType);
-  t.Field("loopType", &TweenHandler::loopType);
-  t.Field("mf_AlphaVal", &TweenHandler::mf_AlphaVal);
-  t.Field("mf_Time", &TweenHandler::mf_Time);
-  t.Field("mf_Delay", &TweenHandler::mf_Delay);
-  t.Field("mf_RevDelay", &TweenHandler::mf_RevDelay);
-  t.Field("mf_XVal", &TweenHandler::mf_XVal);
-  t.Field("mf_YVal", &TweenHandler::mf_YVal);
-  t.Field("mf_FillVal", &TweenHandler::mf_FillVal);
-  t.Field("mb_IsText", &TweenHandler::mb_IsText);
-  t.Field("mc_Originalcolor", &TweenHandler::mc_Originalcolor);
-  t.Field("m_rect", &TweenHandler::m_rect);
-  t.Field("mv_PosVec", &TweenHandler::mv_PosVec);
-  t.Op("Set_InitialPos", &TweenHandler::Set_InitialPos);
-  t.Op("Call_Anim", &TweenHandler::Call_Anim);
-  t.Op("Reverse_Anim", &TweenHandler::Reverse_Anim);
-  t.Op("ChangeVal", &TweenHandler::ChangeVal);
-  t.Op("TextFade", &TweenHandler::TextFade);
-  t.Op("SpriteFade", &TweenHandler::SpriteFade);
-  t.Op("OnTextFadeComplete", &TweenHandler::OnTextFadeComplete);
-  t.Op("OnSpriteFadeComplete", &TweenHandler::OnSpriteFadeComplete);
-  t.Op("OnTextFadeReverseComplete", &TweenHandler::OnTextFadeReverseComplete);
-  t.Op("OnSpriteFadeReverseComplete", &TweenHandler::OnSpriteFadeReverseComplete);
+  KR_FIELD(m_EffectType);
+  KR_FIELD(mb_WithAlphaFade);
+  KR_FIELD(mb_isBG);
+  KR_FIELD(mb_NeedRotation);
+  KR_FIELD(m_SlideFrom);
+  KR_FIELD(effectType);
+  KR_FIELD(loopType);
+  KR_FIELD(mf_AlphaVal);
+  KR_FIELD(mf_Time);
+  KR_FIELD(mf_Delay);
+  KR_FIELD(mf_RevDelay);
+  KR_FIELD(mf_XVal);
+  KR_FIELD(mf_YVal);
+  KR_FIELD(mf_FillVal);
+  KR_FIELD(mb_IsText);
+  KR_FIELD(mc_Originalcolor);
+  KR_FIELD(m_rect);
+  KR_FIELD(mv_PosVec);
+  KR_OP(Set_InitialPos);
+  KR_OP(Call_Anim);
+  KR_OP(Reverse_Anim);
+  KR_OP(ChangeVal);
+  KR_OP(TextFade);
+  KR_OP(SpriteFade);
+  KR_OP(OnTextFadeComplete);
+  KR_OP(OnSpriteFadeComplete);
+  KR_OP(OnTextFadeReverseComplete);
+  KR_OP(OnSpriteFadeReverseComplete);
 }
 
 void TweenHandler::OnActivate() {

@@ -57,123 +57,121 @@ std::string ResultsAirTime(float seconds) {
 }  // namespace
 
 KR_REGISTER_COMPONENT(InGameUIHandler) {
-  t.Field("Airtime_val", &InGameUIHandler::Airtime_val).Required();
-  t.Field("txt_AirTimeVal", &InGameUIHandler::txt_AirTimeVal).Required();
-  t.Field("img_DamageVal", &InGameUIHandler::img_DamageVal);  // may be unset: the fill is then skipped
-  t.Field("_GasImg", &InGameUIHandler::_GasImg);
-  t.Field("mImg_btnControl", &InGameUIHandler::mImg_btnControl).Required();
-  t.Field("msprite_Steering", &InGameUIHandler::msprite_Steering);
-  t.Field("msprite_Button", &InGameUIHandler::msprite_Button);
-  t.Field("obj_InGame", &InGameUIHandler::obj_InGame).Required();
-  t.Field("mg_HelpObj", &InGameUIHandler::mg_HelpObj);
-  t.Field("mg_TaskObj", &InGameUIHandler::mg_TaskObj);
+  KR_FIELD(Airtime_val).Required();
+  KR_FIELD(txt_AirTimeVal).Required();
+  KR_FIELD(img_DamageVal);  // may be unset: the fill is then skipped
+  KR_FIELD(_GasImg);
+  KR_FIELD(mImg_btnControl).Required();
+  KR_FIELD(msprite_Steering);
+  KR_FIELD(msprite_Button);
+  KR_FIELD(obj_InGame).Required();
+  KR_FIELD(mg_HelpObj);
+  KR_FIELD(mg_TaskObj);
   // Only scenes with the vehicle selection page have the coin bar and its "+".
-  t.Field("obj_PlusButton", &InGameUIHandler::obj_PlusButton);
-  t.Field("script_MobileControls", &InGameUIHandler::script_MobileControls).Required();
-  t.Field("obj_VS", &InGameUIHandler::obj_VS);
-  t.Field("obj_CC", &InGameUIHandler::obj_CC);
-  t.Field("obj_Shop", &InGameUIHandler::obj_Shop);
-  t.Field("obj_FreeCash", &InGameUIHandler::obj_FreeCash);
-  t.Field("obj_Pause", &InGameUIHandler::obj_Pause);
-  t.Field("obj_LC", &InGameUIHandler::obj_LC);
-  t.Field("obj_LF", &InGameUIHandler::obj_LF);
-  t.Field("obj_Rate", &InGameUIHandler::obj_Rate);
-  t.Field("obj_Share", &InGameUIHandler::obj_Share);
-  t.Field("obj_CoinShop", &InGameUIHandler::obj_CoinShop);
-  t.Field("obj_Free500", &InGameUIHandler::obj_Free500);
-  t.Field("obj_Locked", &InGameUIHandler::obj_Locked);
-  t.Field("obj_Unlocked", &InGameUIHandler::obj_Unlocked);
-  t.Field("_Player", &InGameUIHandler::_Player);
-  t.Field("_camScript", &InGameUIHandler::_camScript);
-  t.Field("obj_bestScore", &InGameUIHandler::obj_bestScore).Required();
-  t.Field("_2XButton", &InGameUIHandler::_2XButton);
-  t.Field("txt_AirTimeRewards", &InGameUIHandler::txt_AirTimeRewards);
-  t.Field("txt_LevelsRewards", &InGameUIHandler::txt_LevelsRewards);
-  t.Field("txt_DestructionRewards", &InGameUIHandler::txt_DestructionRewards);
-  t.Field("txt_Rewards", &InGameUIHandler::txt_Rewards);
-  t.Field("txt_AirTimeRewards_LF", &InGameUIHandler::txt_AirTimeRewards_LF);
-  t.Field("txt_LevelsRewards_LF", &InGameUIHandler::txt_LevelsRewards_LF);
-  t.Field("txt_DestructionRewards_LF", &InGameUIHandler::txt_DestructionRewards_LF);
-  t.Field("txt_Rewards_LF", &InGameUIHandler::txt_Rewards_LF);
-  t.Field("txt_AirTimeLC", &InGameUIHandler::txt_AirTimeLC);
-  t.Field("txt_AirTimeLF", &InGameUIHandler::txt_AirTimeLF);
-  t.Field("i_AirtimeVal", &InGameUIHandler::i_AirtimeVal);
-  t.Field("_damageVal", &InGameUIHandler::_damageVal);
-  t.Op("OnButtonClick", &InGameUIHandler::OnButtonClick);
+  KR_FIELD(obj_PlusButton);
+  KR_FIELD(script_MobileControls).Required();
+  KR_FIELD(obj_VS);
+  KR_FIELD(obj_CC);
+  KR_FIELD(obj_Shop);
+  KR_FIELD(obj_FreeCash);
+  KR_FIELD(obj_Pause);
+  KR_FIELD(obj_LC);
+  KR_FIELD(obj_LF);
+  KR_FIELD(obj_Rate);
+  KR_FIELD(obj_Share);
+  KR_FIELD(obj_CoinShop);
+  KR_FIELD(obj_Free500);
+  KR_FIELD(obj_Locked);
+  KR_FIELD(obj_Unlocked);
+  KR_FIELD(_Player);
+  KR_FIELD(_camScript);
+  KR_FIELD(obj_bestScore).Required();
+  KR_FIELD(_2XButton);
+  KR_FIELD(txt_AirTimeRewards);
+  KR_FIELD(txt_LevelsRewards);
+  KR_FIELD(txt_DestructionRewards);
+  KR_FIELD(txt_Rewards);
+  KR_FIELD(txt_AirTimeRewards_LF);
+  KR_FIELD(txt_LevelsRewards_LF);
+  KR_FIELD(txt_DestructionRewards_LF);
+  KR_FIELD(txt_Rewards_LF);
+  KR_FIELD(txt_AirTimeLC);
+  KR_FIELD(txt_AirTimeLF);
+  KR_FIELD(i_AirtimeVal);
+  KR_FIELD(_damageVal);
+  KR_OP(OnButtonClick);
   // The page routines: a call starts the routine on the handler, as the page rows do.
-  t.Op("ShowPausePage", &InGameUIHandler::ShowPausePage);
-  t.Op("ClosePausePage", &InGameUIHandler::ClosePausePage);
-  t.Op("ShowShopPage", &InGameUIHandler::ShowShopPage);
-  t.Op("CloseShopPage", &InGameUIHandler::CloseShopPage);
-  t.Op("ShowFreeCashPage", &InGameUIHandler::ShowFreeCashPage);
-  t.Op("CloseFreeCashPage", &InGameUIHandler::CloseFreeCashPage);
-  t.Op("ShowVehicleSelectionPage", &InGameUIHandler::ShowVehicleSelectionPage);
-  t.Op("CloseVehicleSelectionPage", &InGameUIHandler::CloseVehicleSelectionPage);
-  t.Op("ShowRatePage", &InGameUIHandler::ShowRatePage);
-  t.Op("CloseRatePage", &InGameUIHandler::CloseRatePage);
-  t.Op("ShowSharePage", &InGameUIHandler::ShowSharePage);
-  t.Op("CloseSharePage", &InGameUIHandler::CloseSharePage);
-  t.Op("ShowLCPage", &InGameUIHandler::ShowLCPage);
-  t.Op("ShowLFPage", &InGameUIHandler::ShowLFPage);
-  t.Op("StartLCPage", &InGameUIHandler::StartLCPage);
-  t.Op("StartLFPage", &InGameUIHandler::StartLFPage);
-  t.Op("StartRatePage", &InGameUIHandler::StartRatePage);
-  t.Op("StartSharePage", &InGameUIHandler::StartSharePage);
-  t.Op("OnCourseEnded", &InGameUIHandler::OnCourseEnded);
-  t.Op("LoadNextScene", &InGameUIHandler::LoadNextScene);
-  t.Op("OnNextClick", &InGameUIHandler::OnNextClick);
-  t.Op("LoadLoadingScene", &InGameUIHandler::LoadLoadingScene);
-  t.Op("ReloadScene", &InGameUIHandler::ReloadScene);
-  t.Op("SetTimeScale", &InGameUIHandler::SetTimeScale);
-  t.Op("SetShowLevelsPage", &InGameUIHandler::SetShowLevelsPage);
-  t.Op("OpenMoreGames", &InGameUIHandler::OpenMoreGames);
-  t.Op("ChangeCameraPoint", &InGameUIHandler::ChangeCameraPoint);
-  t.Op("ShowInGameAfterLevelsShown", &InGameUIHandler::ShowInGameAfterLevelsShown);
-  t.Op("GamePlay", &InGameUIHandler::GamePlay);
-  t.Op("OnPlayClick", &InGameUIHandler::OnPlayClick);
-  t.Op("PlayOpenDoorAnimation", &InGameUIHandler::PlayOpenDoorAnimation);
-  t.Op("OnBuyClick", &InGameUIHandler::OnBuyClick);
-  t.Op("OnVideoSuccess", &InGameUIHandler::OnVideoSuccess);
-  t.Op("OnShareSuccess", &InGameUIHandler::OnShareSuccess);
-  t.Op("OnTriggerCarExit", &InGameUIHandler::OnTriggerCarExit);
-  t.Op("SetSocialButtonVisibility", &InGameUIHandler::SetSocialButtonVisibility);
-  t.Op("SetSelectedCarNo", &InGameUIHandler::SetSelectedCarNo);
-  t.Op("SelectedCarNo", &InGameUIHandler::SelectedCarNo);
-  t.Op("on2XSuccess", &InGameUIHandler::on2XSuccess);
-  t.Op("Rewards", &InGameUIHandler::Rewards);
-  t.Op("ChangeRewards", &InGameUIHandler::ChangeRewards);
-  t.Op("ChangeAirTimeRewards", &InGameUIHandler::ChangeAirTimeRewards);
-  t.Op("ChangeLevelRewards", &InGameUIHandler::ChangeLevelRewards);
-  t.Op("ChangeDestructionRewards", &InGameUIHandler::ChangeDestructionRewards);
-  t.Op("ChangeRewards_LF", &InGameUIHandler::ChangeRewards_LF);
-  t.Op("ChangeAirTimeRewards_LF", &InGameUIHandler::ChangeAirTimeRewards_LF);
-  t.Op("ChangeLevelRewards_LF", &InGameUIHandler::ChangeLevelRewards_LF);
-  t.Op("ChangeDestructionRewards_LF", &InGameUIHandler::ChangeDestructionRewards_LF);
-  t.Op("EnableAirTime", &InGameUIHandler::EnableAirTime);
-  t.Op("UpdateAirTime", &InGameUIHandler::UpdateAirTime);
-  t.Op("DisableAirTime", &InGameUIHandler::DisableAirTime);
-  t.Op("UpdateDamageVal", &InGameUIHandler::UpdateDamageVal);
-  t.Op("UpdateProgressBarOfGas", &InGameUIHandler::UpdateProgressBarOfGas);
-  t.Op("ChangeImage", &InGameUIHandler::ChangeImage);
-  t.Op("ControlsSet", &InGameUIHandler::ControlsSet);
-  t.Op("ChangeControls", &InGameUIHandler::ChangeControls);
-  t.Op("ShowInGame", &InGameUIHandler::ShowInGame);
-  t.Op("DisableInGameUI", &InGameUIHandler::DisableInGameUI);
-  t.Op("Close_HelpObj", &InGameUIHandler::Close_HelpObj);
-  t.Op("Close_TaskObj", &InGameUIHandler::Close_TaskObj);
-  t.Op("SetPlusButtonState", &InGameUIHandler::SetPlusButtonState);
+  KR_OP(ShowPausePage);
+  KR_OP(ClosePausePage);
+  KR_OP(ShowShopPage);
+  KR_OP(CloseShopPage);
+  KR_OP(ShowFreeCashPage);
+  KR_OP(CloseFreeCashPage);
+  KR_OP(ShowVehicleSelectionPage);
+  KR_OP(CloseVehicleSelectionPage);
+  KR_OP(ShowRatePage);
+  KR_OP(CloseRatePage);
+  KR_OP(ShowSharePage);
+  KR_OP(CloseSharePage);
+  KR_OP(ShowLCPage);
+  KR_OP(ShowLFPage);
+  KR_OP(StartLCPage);
+  KR_OP(StartLFPage);
+  KR_OP(StartRatePage);
+  KR_OP(StartSharePage);
+  KR_OP(OnCourseEnded);
+  KR_OP(LoadNextScene);
+  KR_OP(OnNextClick);
+  KR_OP(LoadLoadingScene);
+  KR_OP(ReloadScene);
+  KR_OP(SetTimeScale);
+  KR_OP(SetShowLevelsPage);
+  KR_OP(OpenMoreGames);
+  KR_OP(ChangeCameraPoint);
+  KR_OP(ShowInGameAfterLevelsShown);
+  KR_OP(GamePlay);
+  KR_OP(OnPlayClick);
+  KR_OP(PlayOpenDoorAnimation);
+  KR_OP(OnBuyClick);
+  KR_OP(OnVideoSuccess);
+  KR_OP(OnShareSuccess);
+  KR_OP(OnTriggerCarExit);
+  KR_OP(SetSocialButtonVisibility);
+  KR_OP(SetSelectedCarNo);
+  KR_OP(SelectedCarNo);
+  KR_OP(on2XSuccess);
+  KR_OP(Rewards);
+  KR_OP(ChangeRewards);
+  KR_OP(ChangeAirTimeRewards);
+  KR_OP(ChangeLevelRewards);
+  KR_OP(ChangeDestructionRewards);
+  KR_OP(ChangeRewards_LF);
+  KR_OP(ChangeAirTimeRewards_LF);
+  KR_OP(ChangeLevelRewards_LF);
+  KR_OP(ChangeDestructionRewards_LF);
+  KR_OP(EnableAirTime);
+  KR_OP(UpdateAirTime);
+  KR_OP(DisableAirTime);
+  KR_OP(UpdateDamageVal);
+  KR_OP(UpdateProgressBarOfGas);
+  KR_OP(ChangeImage);
+  KR_OP(ControlsSet);
+  KR_OP(ChangeControls);
+  KR_OP(ShowInGame);
+  KR_OP(DisableInGameUI);
+  KR_OP(Close_HelpObj);
+  KR_OP(Close_TaskObj);
+  KR_OP(SetPlusButtonState);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
 void InGameUIHandler::OnCreate() {
-  Instance = this;
   StaticVariables::mGameState = eGameState::VehicleSelection;
 }
 
 void InGameUIHandler::OnActivate() {
-  if (!Instance) Instance = this;
   ApplySoundStatusToListener(GetEngine());
 }
 
@@ -193,14 +191,6 @@ void InGameUIHandler::OnFrame() {
     _fTimerRewardTime = 0;
     ++_damageVal;
   }
-}
-
-void InGameUIHandler::OnDeactivate() {
-  if (Instance == this) Instance = nullptr;
-}
-
-void InGameUIHandler::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 void InGameUIHandler::GamePlay() {
@@ -610,8 +600,5 @@ void InGameUIHandler::Close_TaskObj() { PageSet::Show(mg_TaskObj, false); }
 void InGameUIHandler::SetPlusButtonState(bool Visibility) {
   if (PageSet* set = FindPages()) set->SetPlusButtonState(Visibility);
 }
-
-// Scripts reach the live instance as Static.InGameUIHandler.Instance; a relaunch clears it.
-KR_SCRIPT_STATIC("InGameUIHandler.Instance", InGameUIHandler::Instance);
 
 }  // namespace kickramp

@@ -28,6 +28,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/value.h"
+#include "engine/script/script_statics.h"
 #include "game/state/game_enums.h"
 
 namespace kr {
@@ -45,7 +46,7 @@ class VehicleController;
 
 class InGameUIHandler : public kr::Component {
  public:
-  static inline kr::Ref<InGameUIHandler> Instance;
+  KR_INSTANCE_SLOT(InGameUIHandler, Instance, {.fill = kr::kAtCreate, .fillIfEmpty = kr::kAtActivate, .clear = kr::kAtDeactivate});
 
   // Store link of every "MoreGames" button: the publisher's games.
   static constexpr const char* kMoreGamesLink = "market://search?q=pub:Pellomar";
@@ -90,8 +91,6 @@ class InGameUIHandler : public kr::Component {
   void OnActivate() override;
   void OnStart() override;
   void OnFrame() override;
-  void OnDeactivate() override;
-  void OnDestroy() override;
 
   // The single entry of every page button.
   void OnButtonClick(const std::string& _btnName);

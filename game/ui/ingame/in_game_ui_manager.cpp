@@ -36,46 +36,41 @@ void Show(const kr::Ref<kr::Object>& o, bool on) {
 
 KR_REGISTER_COMPONENT(InGameUiManager) {
   t.Base<InGameUiRoot>();
-  t.Field("Hud", &InGameUiManager::Hud);
-  t.Field("healthBar", &InGameUiManager::healthBar).Required();
-  t.Field("parkingBar", &InGameUiManager::parkingBar).Required();
-  t.Field("bluePrintImage", &InGameUiManager::bluePrintImage);
-  t.Field("bluePrintTxt", &InGameUiManager::bluePrintTxt).Required();
-  t.Field("allPages", &InGameUiManager::allPages);
-  t.Field("_camScript", &InGameUiManager::_camScript);
-  t.Field("ControlSelPage", &InGameUiManager::ControlSelPage).Required();
-  t.Field("script_MobileControls", &InGameUiManager::script_MobileControls).Required();
-  t.Field("mImg_btnControl", &InGameUiManager::mImg_btnControl).Required();
-  t.Field("msprite_Steering", &InGameUiManager::msprite_Steering);
-  t.Field("msprite_Button", &InGameUiManager::msprite_Button);
-  t.Field("CarUnlockBox", &InGameUiManager::CarUnlockBox);
-  t.Op("ControlsSet", &InGameUiManager::ControlsSet);
-  t.Op("ChangeControls", &InGameUiManager::ChangeControls);
-  t.Op("ChangeImage", &InGameUiManager::ChangeImage);
-  t.Op("PauseGame", &InGameUiManager::PauseGame);
-  t.Op("CloseHelp", &InGameUiManager::CloseHelp);
-  t.Op("CloseControlSelectionPage", &InGameUiManager::CloseControlSelectionPage);
-  t.Op("ShowInGameAfterLevelsShown", &InGameUiManager::ShowInGameAfterLevelsShown);
-  t.Op("ShowBluePrint", &InGameUiManager::ShowBluePrint);
-  t.Op("ShowCoins", &InGameUiManager::ShowCoins);
-  t.Op("HideCoins", &InGameUiManager::HideCoins);
-  t.Op("ClosePage", &InGameUiManager::ClosePage);
+  KR_FIELD(Hud);
+  KR_FIELD(healthBar).Required();
+  KR_FIELD(parkingBar).Required();
+  KR_FIELD(bluePrintImage);
+  KR_FIELD(bluePrintTxt).Required();
+  KR_FIELD(allPages);
+  KR_FIELD(_camScript);
+  KR_FIELD(ControlSelPage).Required();
+  KR_FIELD(script_MobileControls).Required();
+  KR_FIELD(mImg_btnControl).Required();
+  KR_FIELD(msprite_Steering);
+  KR_FIELD(msprite_Button);
+  KR_FIELD(CarUnlockBox);
+  KR_OP(ControlsSet);
+  KR_OP(ChangeControls);
+  KR_OP(ChangeImage);
+  KR_OP(PauseGame);
+  KR_OP(CloseHelp);
+  KR_OP(CloseControlSelectionPage);
+  KR_OP(ShowInGameAfterLevelsShown);
+  KR_OP(ShowBluePrint);
+  KR_OP(ShowCoins);
+  KR_OP(HideCoins);
+  KR_OP(ClosePage);
 }
 
 void InGameUiManager::OnStart() {
   Invoke(&InGameUiManager::ControlsSet, kControlsDelaySeconds);
   TakeVehicle();
-  _instance = this;
   if (kr::Object* bar = ParkingBarParent()) bar->SetActive(false);
   if (kr::Text* t = bluePrintTxt.Get())
     t->SetText(std::to_string(keys::BluePrintCount.Get(PlayerPrefs(GetEngine()))));
   if (allPages.size() != kPageCount)
     Log().Error("InGameUiManager on " + GetObject().Path() + ": allPages lists " + std::to_string(allPages.size()) +
                 " pages, not 8; the missing ones are skipped");
-}
-
-void InGameUiManager::OnDestroy() {
-  if (_instance == this) _instance = nullptr;
 }
 
 void InGameUiManager::TakeVehicle() {
@@ -187,8 +182,5 @@ void InGameUiManager::HideCoins() {
   ShowPage(kLuckyCoinsPage, false);
   SetPageAnimation(kLuckyCoinsPage, false);
 }
-
-// Scripts reach the live instance as Static.InGameUiManager._instance; a relaunch clears it.
-KR_SCRIPT_STATIC("InGameUiManager._instance", InGameUiManager::_instance);
 
 }  // namespace kickramp

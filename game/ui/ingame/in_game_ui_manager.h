@@ -17,6 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/value.h"
+#include "engine/script/script_statics.h"
 #include "game/level/in_game_ui_root.h"
 
 namespace kr {
@@ -32,7 +33,7 @@ class MobileControlButtons;
 
 class InGameUiManager : public InGameUiRoot {
  public:
-  static inline kr::Ref<InGameUiManager> _instance;
+  KR_INSTANCE_SLOT(InGameUiManager, _instance, {.fill = kr::kAtStart});
 
   kr::Ref<kr::Object> Hud;
   kr::Ref<kr::Image> healthBar;
@@ -70,7 +71,6 @@ class InGameUiManager : public InGameUiRoot {
   void ShowCoins() override;
 
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   kr::Routine DisableBluePrintObj();

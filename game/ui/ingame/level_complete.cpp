@@ -24,19 +24,19 @@ void Show(const kr::Ref<kr::Object>& o, bool on) {
 }  // namespace
 
 KR_REGISTER_COMPONENT(LevelComplete) {
-  t.Field("levelBonus", &LevelComplete::levelBonus);
-  t.Field("levelScore", &LevelComplete::levelScore);
-  t.Field("totalScore", &LevelComplete::totalScore);
-  t.Field("totalCash", &LevelComplete::totalCash);
-  t.Field("gameWinPopUp", &LevelComplete::gameWinPopUp).Required();
-  t.Field("LoadingPage", &LevelComplete::LoadingPage).Required();
-  t.Op("OnNextClick", &LevelComplete::OnNextClick);
-  t.Op("HomeClick", &LevelComplete::HomeClick);
-  t.Op("Replay", &LevelComplete::Replay);
-  t.Op("GotoMenu", &LevelComplete::GotoMenu);
-  t.Op("GotoIngame", &LevelComplete::GotoIngame);
-  t.Op("callAd", &LevelComplete::callAd);
-  t.Op("OpenGameUrl", &LevelComplete::OpenGameUrl);
+  KR_FIELD(levelBonus);
+  KR_FIELD(levelScore);
+  KR_FIELD(totalScore);
+  KR_FIELD(totalCash);
+  KR_FIELD(gameWinPopUp).Required();
+  KR_FIELD(LoadingPage).Required();
+  KR_OP(OnNextClick);
+  KR_OP(HomeClick);
+  KR_OP(Replay);
+  KR_OP(GotoMenu);
+  KR_OP(GotoIngame);
+  KR_OP(callAd);
+  KR_OP(OpenGameUrl);
 }
 
 // OnStart runs once per component, so the payment is made once however often the page is shown.

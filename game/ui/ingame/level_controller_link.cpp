@@ -8,8 +8,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(LevelControllerLink) {
-  t.Op("Call", &LevelControllerLink::Call);
-  t.Op("ResumeFromCheckpoint", &LevelControllerLink::ResumeFromCheckpoint);
+  KR_OP(Call);
+  KR_OP(ResumeFromCheckpoint);
 }
 
 void LevelControllerLink::Call(std::string op) {

@@ -18,12 +18,12 @@ void Show(const kr::Ref<kr::Object>& o, bool on) {
 }  // namespace
 
 KR_REGISTER_COMPONENT(LevelFailed) {
-  t.Field("LoadingPage", &LevelFailed::LoadingPage).Required();
-  t.Op("RetryGame", &LevelFailed::RetryGame);
-  t.Op("GotoRetry", &LevelFailed::GotoRetry);
-  t.Op("Home", &LevelFailed::Home);
-  t.Op("GotoHome", &LevelFailed::GotoHome);
-  t.Op("callAd", &LevelFailed::callAd);
+  KR_FIELD(LoadingPage).Required();
+  KR_OP(RetryGame);
+  KR_OP(GotoRetry);
+  KR_OP(Home);
+  KR_OP(GotoHome);
+  KR_OP(callAd);
 }
 
 void LevelFailed::OnStart() {

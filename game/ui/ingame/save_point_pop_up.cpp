@@ -12,13 +12,13 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(SavePointPopUp) {
-  t.Field("totalTime", &SavePointPopUp::totalTime);
-  t.Field("saveTime", &SavePointPopUp::saveTime);
-  t.Field("circle", &SavePointPopUp::circle).Required();
-  t.Op("ContinueGame", &SavePointPopUp::ContinueGame);
-  t.Op("WatchVideoToContinue", &SavePointPopUp::WatchVideoToContinue);
-  t.Op("OnVideoResult", &SavePointPopUp::OnVideoResult);
-  t.Op("PopUpIsShowing", &SavePointPopUp::PopUpIsShowing);
+  KR_FIELD(totalTime);
+  KR_FIELD(saveTime);
+  KR_FIELD(circle).Required();
+  KR_OP(ContinueGame);
+  KR_OP(WatchVideoToContinue);
+  KR_OP(OnVideoResult);
+  KR_OP(PopUpIsShowing);
 }
 
 void SavePointPopUp::OnStart() {

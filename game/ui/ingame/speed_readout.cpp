@@ -11,7 +11,7 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(SpeedReadout) { t.Field("txt_Speed", &SpeedReadout::txt_Speed); }
+KR_REGISTER_COMPONENT(SpeedReadout) { KR_FIELD(txt_Speed); }
 
 void SpeedReadout::OnFrame() {
   kr::VehiclePhysicsController* car = car_.Get();

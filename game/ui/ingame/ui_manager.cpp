@@ -14,29 +14,28 @@ void Show(const kr::Ref<kr::Object>& o, bool on) {
 }  // namespace
 
 KR_REGISTER_COMPONENT(UIManager) {
-  t.Field("Menu", &UIManager::Menu);
-  t.Field("SelectLevel", &UIManager::SelectLevel);
-  t.Field("Upgrade", &UIManager::Upgrade);
-  t.Field("Settings", &UIManager::Settings);
-  t.Field("Store", &UIManager::Store);
-  t.Field("ExtCanvas", &UIManager::ExtCanvas);
-  t.Field("Pause", &UIManager::Pause);
-  t.Field("LevelComplete", &UIManager::LevelComplete);
-  t.Field("LevelFail", &UIManager::LevelFail);
-  t.Field("OtherPage", &UIManager::OtherPage).Required();
-  t.Op("ShowMenu", &UIManager::ShowMenu);
-  t.Op("ShowLevels", &UIManager::ShowLevels);
-  t.Op("ShowUpgrade", &UIManager::ShowUpgrade);
-  t.Op("ShowStore", &UIManager::ShowStore);
-  t.Op("ShowSettings", &UIManager::ShowSettings);
-  t.Op("ShowPause", &UIManager::ShowPause);
-  t.Op("ShowComplete", &UIManager::ShowComplete);
-  t.Op("ShowFail", &UIManager::ShowFail);
-  t.Op("ShowBackPage", &UIManager::ShowBackPage);
+  KR_FIELD(Menu);
+  KR_FIELD(SelectLevel);
+  KR_FIELD(Upgrade);
+  KR_FIELD(Settings);
+  KR_FIELD(Store);
+  KR_FIELD(ExtCanvas);
+  KR_FIELD(Pause);
+  KR_FIELD(LevelComplete);
+  KR_FIELD(LevelFail);
+  KR_FIELD(OtherPage).Required();
+  KR_OP(ShowMenu);
+  KR_OP(ShowLevels);
+  KR_OP(ShowUpgrade);
+  KR_OP(ShowStore);
+  KR_OP(ShowSettings);
+  KR_OP(ShowPause);
+  KR_OP(ShowComplete);
+  KR_OP(ShowFail);
+  KR_OP(ShowBackPage);
 }
 
 void UIManager::OnCreate() {
-  obj = this;
   if (defaultpage == "levels") ShowLevels();
 }
 
@@ -67,8 +66,5 @@ void UIManager::ShowSettings() {
 void UIManager::ShowPause() { Show(Pause, true); }
 void UIManager::ShowComplete() { Show(LevelComplete, true); }
 void UIManager::ShowFail() { Show(LevelFail, true); }
-
-// Scripts reach the live instance as Static.UIManager.obj; a relaunch clears it.
-KR_SCRIPT_STATIC("UIManager.obj", UIManager::obj);
 
 }  // namespace kickramp

@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -20,10 +21,10 @@ namespace kickramp {
 
 class UIManager : public kr::Component {
  public:
-  static inline kr::Ref<UIManager> obj;
-  static inline std::string defaultpage;
-  static inline std::string present;
-  static inline std::string prevpage;
+  KR_INSTANCE_SLOT(UIManager, obj, {.fill = kr::kAtCreate});
+  KR_STATIC(UIManager, std::string, defaultpage, {});
+  KR_STATIC(UIManager, std::string, present, {});
+  KR_STATIC(UIManager, std::string, prevpage, {});
 
   kr::Ref<kr::Object> Menu, SelectLevel, Upgrade, Settings, Store, ExtCanvas, Pause, LevelComplete, LevelFail;
   kr::Ref<kr::Object> OtherPage;  // hidden by every exclusive call

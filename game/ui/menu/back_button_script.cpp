@@ -7,18 +7,13 @@
 namespace kickramp {
 
 void BackButtonScript::OnCreate() {
-  if (kept_ && kept_.Get() != this) {
+  if (kept_.Get() != this) {
     GetEngine().Destroy(&GetObject());
     return;
   }
-  kept_ = this;
   GetObject().SetSurvivesSceneLoad(true);
 }
 
-void BackButtonScript::OnDestroy() {
-  if (kept_ == this) kept_ = nullptr;
-}
-
-KR_REGISTER_COMPONENT(BackButtonScript) { t.Op("OnBackButton", &BackButtonScript::OnBackButton); }
+KR_REGISTER_COMPONENT(BackButtonScript) { KR_OP(OnBackButton); }
 
 }  // namespace kickramp

@@ -8,17 +8,17 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kickramp {
 
 class BackButtonScript : public kr::Component {
  public:
   void OnCreate() override;
-  void OnDestroy() override;
   void OnBackButton() {}
 
  private:
-  static inline kr::Ref<BackButtonScript> kept_;
+  KR_INSTANCE_SLOT(BackButtonScript, kept_, {.fillIfEmpty = kr::kAtCreate});
 };
 
 }  // namespace kickramp

@@ -52,11 +52,11 @@ void LevelButton::OnTap() {
 }
 
 KR_REGISTER_COMPONENT(LevelButton) {
-  t.Field("LevelNum", &LevelButton::LevelNum);
-  t.Field("LevelText", &LevelButton::LevelText).Required();
-  t.Field("Lock", &LevelButton::Lock).Required();
-  t.Op("OnTap", &LevelButton::OnTap);
-  t.Op("Unlocked", &LevelButton::Unlocked);
+  KR_FIELD(LevelNum);
+  KR_FIELD(LevelText).Required();
+  KR_FIELD(Lock).Required();
+  KR_OP(OnTap);
+  KR_OP(Unlocked);
 }
 
 }  // namespace kickramp

@@ -20,9 +20,9 @@ void LevelSelection::OnCreate() {
 }
 
 KR_REGISTER_COMPONENT(LevelSelection) {
-  t.Field("scrollRect", &LevelSelection::scrollRect).Required();
-  t.Field("Levels", &LevelSelection::Levels);
-  t.Field("Lock", &LevelSelection::Lock);
+  KR_FIELD(scrollRect).Required();
+  KR_FIELD(Levels);
+  KR_FIELD(Lock);
 }
 
 }  // namespace kickramp

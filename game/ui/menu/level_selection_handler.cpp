@@ -21,8 +21,6 @@ namespace {
 constexpr int kScrollFrom = 3;
 }  // namespace
 
-void LevelSelectionHandler::OnCreate() { _instance = this; }
-
 void LevelSelectionHandler::OnStart() {
   Log().Info("unlocked levels " + std::to_string(StaticVariables::iUnlockLevels(PlayerPrefs(GetEngine()))));
   Check_LevelLock();
@@ -76,17 +74,14 @@ void LevelSelectionHandler::SelectLevel(int _val) {
 }
 
 KR_REGISTER_COMPONENT(LevelSelectionHandler) {
-  t.Field("mg_Levels", &LevelSelectionHandler::mg_Levels);
-  t.Field("mg_LevelLock", &LevelSelectionHandler::mg_LevelLock);
-  t.Field("_scrRect", &LevelSelectionHandler::_scrRect);
-  t.Field("_contentRect", &LevelSelectionHandler::_contentRect);
-  t.Field("unlockedLvls", &LevelSelectionHandler::unlockedLvls);
-  t.Op("Check_LevelLock", &LevelSelectionHandler::Check_LevelLock);
-  t.Op("Set_ScrollOnPosition", &LevelSelectionHandler::Set_ScrollOnPosition);
-  t.Op("SelectLevel", &LevelSelectionHandler::SelectLevel);
+  KR_FIELD(mg_Levels);
+  KR_FIELD(mg_LevelLock);
+  KR_FIELD(_scrRect);
+  KR_FIELD(_contentRect);
+  KR_FIELD(unlockedLvls);
+  KR_OP(Check_LevelLock);
+  KR_OP(Set_ScrollOnPosition);
+  KR_OP(SelectLevel);
 }
-
-// Scripts reach the live instance as Static.LevelSelectionHandler._instance; a relaunch clears it.
-KR_SCRIPT_STATIC("LevelSelectionHandler._instance", LevelSelectionHandler::_instance);
 
 }  // namespace kickramp

@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -29,7 +30,7 @@ class LevelSelectionHandler : public kr::Component {
   // The child index of a level button's lock.
   static constexpr int kLockChild = 2;
 
-  static inline kr::Ref<LevelSelectionHandler> _instance;
+  KR_INSTANCE_SLOT(LevelSelectionHandler, _instance, {.fill = kr::kAtCreate});
 
   std::vector<kr::Ref<kr::Object>> mg_Levels;     // level buttons, index 0 is level 1
   std::vector<kr::Ref<kr::Object>> mg_LevelLock;  // filled at start, one entry per button
@@ -37,7 +38,6 @@ class LevelSelectionHandler : public kr::Component {
   kr::Ref<kr::RectTransform> _contentRect;
   int unlockedLvls = 0;
 
-  void OnCreate() override;
   void OnStart() override;
 
   void Check_LevelLock();

@@ -22,8 +22,6 @@ constexpr int kMainPage = 0;
 constexpr int kSettingsPage = 1;
 }  // namespace
 
-void MenuHandler::OnCreate() { _instance = this; }
-
 void MenuHandler::OnStart() {
   kr::Engine& e = GetEngine();
   kr::Prefs& prefs = PlayerPrefs(e);
@@ -102,25 +100,22 @@ void MenuHandler::OnSignedOutResponse() {
 }
 
 KR_REGISTER_COMPONENT(MenuHandler) {
-  t.Field("mg_UIObjs", &MenuHandler::mg_UIObjs);
-  t.Field("Text_TotalCoins", &MenuHandler::Text_TotalCoins).Required();
-  t.Field("Text_SoundOn", &MenuHandler::Text_SoundOn);
-  t.Field("Text_SoundOff", &MenuHandler::Text_SoundOff);
-  t.Field("spr_SignIn", &MenuHandler::spr_SignIn);
-  t.Field("spr_SignOut", &MenuHandler::spr_SignOut);
-  t.Field("Btn_Rate", &MenuHandler::Btn_Rate);  // no behaviour reads it
-  t.Field("mi_PageID", &MenuHandler::mi_PageID);
-  t.Op("Enable_UIObj", &MenuHandler::Enable_UIObj);
-  t.Op("Update_CoinsText", &MenuHandler::Update_CoinsText);
-  t.Op("OnBtnClick", &MenuHandler::OnBtnClick);
-  t.Op("checkForSoundButtons", &MenuHandler::checkForSoundButtons);
-  t.Op("OnSignedInResponse", &MenuHandler::OnSignedInResponse);
-  t.Op("OnSignedOutResponse", &MenuHandler::OnSignedOutResponse);
-  t.Op("CheckSignInState", &MenuHandler::CheckSignInState);
-  t.Op("SetSocialButtonVisibility", &MenuHandler::SetSocialButtonVisibility);
+  KR_FIELD(mg_UIObjs);
+  KR_FIELD(Text_TotalCoins).Required();
+  KR_FIELD(Text_SoundOn);
+  KR_FIELD(Text_SoundOff);
+  KR_FIELD(spr_SignIn);
+  KR_FIELD(spr_SignOut);
+  KR_FIELD(Btn_Rate);  // no behaviour reads it
+  KR_FIELD(mi_PageID);
+  KR_OP(Enable_UIObj);
+  KR_OP(Update_CoinsText);
+  KR_OP(OnBtnClick);
+  KR_OP(checkForSoundButtons);
+  KR_OP(OnSignedInResponse);
+  KR_OP(OnSignedOutResponse);
+  KR_OP(CheckSignInState);
+  KR_OP(SetSocialButtonVisibility);
 }
-
-// Scripts reach the live instance as Static.MenuHandler._instance; a relaunch clears it.
-KR_SCRIPT_STATIC("MenuHandler._instance", MenuHandler::_instance);
 
 }  // namespace kickramp

@@ -17,6 +17,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 
 namespace kr {
 class Object;
@@ -35,7 +36,7 @@ class MenuHandler : public kr::Component {
   static constexpr double kSoundLabelSeconds = 0.1;
   static constexpr double kSocialButtonSeconds = 1.0;
 
-  static inline kr::Ref<MenuHandler> _instance;
+  KR_INSTANCE_SLOT(MenuHandler, _instance, {.fill = kr::kAtCreate});
 
   std::vector<kr::Ref<kr::Object>> mg_UIObjs;  // pages: 0 main, 1 settings
   kr::Ref<kr::Text> Text_TotalCoins;
@@ -44,7 +45,6 @@ class MenuHandler : public kr::Component {
   kr::Ref<kr::Object> Btn_Rate;  // kept for the scenes; no behaviour
   int mi_PageID = 0;             // kept for the scenes; nothing reads it
 
-  void OnCreate() override;
   void OnStart() override;
 
   // Shows page `ID` alone; an ID outside mg_UIObjs changes nothing.

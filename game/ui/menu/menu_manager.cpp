@@ -41,7 +41,6 @@ void MenuManager::OnStart() {
   if (keys::UnlockedLevels.Get(prefs) == 0) keys::UnlockedLevels.Set(prefs, 1);
   Log().Info("UnlockedLevels " + std::to_string(keys::UnlockedLevels.Get(prefs)));
   e.SetTimeScale(1);
-  instance = this;
   ReportPage(AdManager::PageType::Menu);
   if (fromLevelComplete) {
     ShowMenu(Menu::CarSelection);
@@ -123,37 +122,31 @@ KR_REGISTER_ENUM(MenuManager::Menu,
                  {{"MainMenu", 0}, {"CarSelection", 1}, {"LevelSelection", 2}, {"Store", 3}, {"Settings", 4}});
 
 KR_REGISTER_COMPONENT(MenuManager) {
-  t.Field("AllMenus", &MenuManager::AllMenus);
-  t.Field("menucar", &MenuManager::menucar).Required();
-  t.Field("allVsCars", &MenuManager::allVsCars).Required();
-  t.Field("LoadingPage", &MenuManager::LoadingPage).Required();
-  t.Field("privacyPolicyPopUp", &MenuManager::privacyPolicyPopUp).Required();
-  t.Field("ExitPage", &MenuManager::ExitPage).Required();
-  t.Field("signInBtn", &MenuManager::signInBtn);
-  t.Field("signOutBtn", &MenuManager::signOutBtn);
+  KR_FIELD(AllMenus);
+  KR_FIELD(menucar).Required();
+  KR_FIELD(allVsCars).Required();
+  KR_FIELD(LoadingPage).Required();
+  KR_FIELD(privacyPolicyPopUp).Required();
+  KR_FIELD(ExitPage).Required();
+  KR_FIELD(signInBtn);
+  KR_FIELD(signOutBtn);
   t.Op("ShowMenu", static_cast<void (MenuManager::*)(int)>(&MenuManager::ShowMenu));
-  t.Op("menuplay", &MenuManager::menuplay);
-  t.Op("Levelselction", &MenuManager::Levelselction);
-  t.Op("RequestAd", &MenuManager::RequestAd);
-  t.Op("ShowBanner", &MenuManager::ShowBanner);
-  t.Op("ShowPrivacyPolicy", &MenuManager::ShowPrivacyPolicy);
-  t.Op("ClosePrivacyPolicy", &MenuManager::ClosePrivacyPolicy);
-  t.Op("ExitPageClick", &MenuManager::ExitPageClick);
-  t.Op("Exitgame", &MenuManager::Exitgame);
-  t.Op("closeLoading", &MenuManager::closeLoading);
-  t.Op("backcardesable", &MenuManager::backcardesable);
-  t.Op("LoadDailyBonus", &MenuManager::LoadDailyBonus);
-  t.Op("GPSSIgnIn", &MenuManager::GPSSIgnIn);
-  t.Op("SignInBtnCheck", &MenuManager::SignInBtnCheck);
-  t.Op("GPSSignOut", &MenuManager::GPSSignOut);
-  t.Op("ShowAchievements", &MenuManager::ShowAchievements);
-  t.Op("ShowLeaderBoard", &MenuManager::ShowLeaderBoard);
+  KR_OP(menuplay);
+  KR_OP(Levelselction);
+  KR_OP(RequestAd);
+  KR_OP(ShowBanner);
+  KR_OP(ShowPrivacyPolicy);
+  KR_OP(ClosePrivacyPolicy);
+  KR_OP(ExitPageClick);
+  KR_OP(Exitgame);
+  KR_OP(closeLoading);
+  KR_OP(backcardesable);
+  KR_OP(LoadDailyBonus);
+  KR_OP(GPSSIgnIn);
+  KR_OP(SignInBtnCheck);
+  KR_OP(GPSSignOut);
+  KR_OP(ShowAchievements);
+  KR_OP(ShowLeaderBoard);
 }
-
-KR_SCRIPT_STATIC("MenuManager.fromLevelComplete", MenuManager::fromLevelComplete);
-KR_SCRIPT_STATIC("MenuManager.DefaultMenu", MenuManager::DefaultMenu);
-
-// Scripts reach the live instance as Static.MenuManager.instance; a relaunch clears it.
-KR_SCRIPT_STATIC("MenuManager.instance", MenuManager::instance);
 
 }  // namespace kickramp

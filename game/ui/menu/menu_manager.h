@@ -22,6 +22,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/script/script_statics.h"
 #include "game/ads/ad_page_type.h"
 
 namespace kr {
@@ -40,11 +41,11 @@ class MenuManager : public kr::Component {
   // The scene of the daily bonus.
   static constexpr const char* kDailyBonusScene = "pubg dailybonus";
 
-  static inline kr::Ref<MenuManager> instance;
+  KR_INSTANCE_SLOT(MenuManager, instance, {.fill = kr::kAtStart});
   // The page a normal start opens; nothing in the game changes it.
-  static inline Menu DefaultMenu = Menu::MainMenu;
+  KR_STATIC(MenuManager, Menu, DefaultMenu, Menu::MainMenu);
   // True while the player is on the way back from the level-complete page's next-level action.
-  static inline bool fromLevelComplete = false;
+  KR_STATIC(MenuManager, bool, fromLevelComplete, false);
 
   std::vector<kr::Ref<kr::Object>> AllMenus;  // indexed by Menu
   kr::Ref<kr::Object> menucar;                // the vehicle on the main menu

@@ -59,20 +59,20 @@ void Menupage::moregames() {
 }
 
 KR_REGISTER_COMPONENT(Menupage) {
-  t.Field("menu", &Menupage::menu);
-  t.Field("settings", &Menupage::settings);
-  t.Field("ls", &Menupage::ls).Required();
-  t.Field("bikeselection", &Menupage::bikeselection).Required();
-  t.Field("bikeset3d", &Menupage::bikeset3d).Required();
-  t.Field("menuset", &Menupage::menuset);
-  t.Field("bgcanvas", &Menupage::bgcanvas);
-  t.Op("opensettings", &Menupage::opensettings);
-  t.Op("settingsclose", &Menupage::settingsclose);
-  t.Op("play", &Menupage::play);
-  t.Op("bikeselectplay", &Menupage::bikeselectplay);
-  t.Op("backtomenu", &Menupage::backtomenu);
-  t.Op("backtobikeselection", &Menupage::backtobikeselection);
-  t.Op("moregames", &Menupage::moregames);
+  KR_FIELD(menu);
+  KR_FIELD(settings);
+  KR_FIELD(ls).Required();
+  KR_FIELD(bikeselection).Required();
+  KR_FIELD(bikeset3d).Required();
+  KR_FIELD(menuset);
+  KR_FIELD(bgcanvas);
+  KR_OP(opensettings);
+  KR_OP(settingsclose);
+  KR_OP(play);
+  KR_OP(bikeselectplay);
+  KR_OP(backtomenu);
+  KR_OP(backtobikeselection);
+  KR_OP(moregames);
 }
 
 }  // namespace kickramp

@@ -31,9 +31,9 @@ void SceneLink::OpenScene() {
 }
 
 KR_REGISTER_COMPONENT(SceneLink) {
-  t.Field("str_SceneToLoad", &SceneLink::str_SceneToLoad);
-  t.Field("mb_PageState", &SceneLink::mb_PageState);
-  t.Op("OpenScene", &SceneLink::OpenScene);
+  KR_FIELD(str_SceneToLoad);
+  KR_FIELD(mb_PageState);
+  KR_OP(OpenScene);
 }
 
 }  // namespace kickramp

@@ -77,18 +77,18 @@ void Settings::Prviacy() {
 }
 
 KR_REGISTER_COMPONENT(Settings) {
-  t.Field("SoundSprites", &Settings::SoundSprites);
+  KR_FIELD(SoundSprites);
   // A settings row either shows a switch (SoundButn) or the steering choice; neither needs the other.
-  t.Field("SoundButn", &Settings::SoundButn);
-  t.Field("steer", &Settings::steer);
-  t.Field("arrow", &Settings::arrow);
-  t.Field("tilt", &Settings::tilt);
-  t.Op("MuteSound", &Settings::MuteSound);
-  t.Op("MuteMusic", &Settings::MuteMusic);
-  t.Op("Steering", &Settings::Steering);
-  t.Op("Arrow", &Settings::Arrow);
-  t.Op("Tilt", &Settings::Tilt);
-  t.Op("Prviacy", &Settings::Prviacy);
+  KR_FIELD(SoundButn);
+  KR_FIELD(steer);
+  KR_FIELD(arrow);
+  KR_FIELD(tilt);
+  KR_OP(MuteSound);
+  KR_OP(MuteMusic);
+  KR_OP(Steering);
+  KR_OP(Arrow);
+  KR_OP(Tilt);
+  KR_OP(Prviacy);
 }
 
 }  // namespace kickramp

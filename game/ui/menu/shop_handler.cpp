@@ -12,6 +12,6 @@ void ShopHandler::OnActivate() {
   if (kr::Text* t = txt_CoinPack1_Coin.Get()) t->SetText(std::to_string(StaticVariables::_WatchVideoShop));
 }
 
-KR_REGISTER_COMPONENT(ShopHandler) { t.Field("txt_CoinPack1_Coin", &ShopHandler::txt_CoinPack1_Coin).Required(); }
+KR_REGISTER_COMPONENT(ShopHandler) { KR_FIELD(txt_CoinPack1_Coin).Required(); }
 
 }  // namespace kickramp

@@ -37,13 +37,11 @@ std::string StateName(eGameState s) {
 }  // namespace
 
 void UIHandler::OnCreate() {
-  Instance = this;
   StaticVariables::mGameState = eGameState::None;
   FadeOut();
 }
 
 void UIHandler::OnActivate() {
-  if (!Instance) Instance = this;
   ApplySoundStatusToListener(GetEngine());
 }
 
@@ -58,14 +56,6 @@ void UIHandler::OnStart() {
 
 void UIHandler::OnFrame() {
   if (StaticVariables::mGameState == eGameState::LevelSelection) UpdateLevelDetails();
-}
-
-void UIHandler::OnDeactivate() {
-  if (Instance == this) Instance = nullptr;
-}
-
-void UIHandler::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -210,62 +200,59 @@ void UIHandler::OnLangchange(int index) {
 }
 
 KR_REGISTER_COMPONENT(UIHandler) {
-  t.Field("obj_Menu", &UIHandler::obj_Menu);
-  t.Field("obj_Modes", &UIHandler::obj_Modes);
-  t.Field("obj_LevelSelect", &UIHandler::obj_LevelSelect);
-  t.Field("obj_Settings", &UIHandler::obj_Settings);
-  t.Field("obj_Shop", &UIHandler::obj_Shop);
-  t.Field("obj_DailyBonus", &UIHandler::obj_DailyBonus);
-  t.Field("obj_FreeCash", &UIHandler::obj_FreeCash);
-  t.Field("obj_Rate1", &UIHandler::obj_Rate1);
-  t.Field("obj_Rate2", &UIHandler::obj_Rate2);
-  t.Field("mPrevState", &UIHandler::mPrevState);
-  t.Field("currentVal", &UIHandler::currentVal);
-  t.Field("alphaVal", &UIHandler::alphaVal);
-  t.Field("_img", &UIHandler::_img);
-  t.Field("_ctrl", &UIHandler::_ctrl);
-  t.Field("obj_PlayBtn", &UIHandler::obj_PlayBtn).Required();
-  t.Field("obj_PlusButton", &UIHandler::obj_PlusButton).Required();
-  t.Field("txt_SoundOn", &UIHandler::txt_SoundOn);
-  t.Field("txt_SoundOff", &UIHandler::txt_SoundOff);
-  t.Field("spr_SignIn", &UIHandler::spr_SignIn);
-  t.Field("spr_SignOut", &UIHandler::spr_SignOut);
-  t.Field("_langSelec", &UIHandler::_langSelec);
-  t.Op("OnButtonClick", &UIHandler::OnButtonClick);
+  KR_FIELD(obj_Menu);
+  KR_FIELD(obj_Modes);
+  KR_FIELD(obj_LevelSelect);
+  KR_FIELD(obj_Settings);
+  KR_FIELD(obj_Shop);
+  KR_FIELD(obj_DailyBonus);
+  KR_FIELD(obj_FreeCash);
+  KR_FIELD(obj_Rate1);
+  KR_FIELD(obj_Rate2);
+  KR_FIELD(mPrevState);
+  KR_FIELD(currentVal);
+  KR_FIELD(alphaVal);
+  KR_FIELD(_img);
+  KR_FIELD(_ctrl);
+  KR_FIELD(obj_PlayBtn).Required();
+  KR_FIELD(obj_PlusButton).Required();
+  KR_FIELD(txt_SoundOn);
+  KR_FIELD(txt_SoundOff);
+  KR_FIELD(spr_SignIn);
+  KR_FIELD(spr_SignOut);
+  KR_FIELD(_langSelec);
+  KR_OP(OnButtonClick);
   // The page routines: a call starts the routine on the menu, as the button dispatch does.
-  t.Op("ShowMenuPage", &UIHandler::ShowMenuPage);
-  t.Op("CloseMenuPage", &UIHandler::CloseMenuPage);
-  t.Op("ShowModesPage", &UIHandler::ShowModesPage);
-  t.Op("CloseModesPage", &UIHandler::CloseModesPage);
-  t.Op("ShowLevelsPage", &UIHandler::ShowLevelsPage);
-  t.Op("CloseLevelsPage", &UIHandler::CloseLevelsPage);
-  t.Op("ShowSettingsPage", &UIHandler::ShowSettingsPage);
-  t.Op("CloseSettingsPage", &UIHandler::CloseSettingsPage);
-  t.Op("ShowShopPage", &UIHandler::ShowShopPage);
-  t.Op("CloseShopPage", &UIHandler::CloseShopPage);
-  t.Op("ShowDailyBonusPage", &UIHandler::ShowDailyBonusPage);
-  t.Op("CloseDailyBonusPage", &UIHandler::CloseDailyBonusPage);
-  t.Op("ShowFreeCashPage", &UIHandler::ShowFreeCashPage);
-  t.Op("CloseFreeCashPage", &UIHandler::CloseFreeCashPage);
-  t.Op("ShowRate1Page", &UIHandler::ShowRate1Page);
-  t.Op("CloseRate1Page", &UIHandler::CloseRate1Page);
-  t.Op("ShowRate2Page", &UIHandler::ShowRate2Page);
-  t.Op("CloseRate2Page", &UIHandler::CloseRate2Page);
-  t.Op("SetPlusButtonState", &UIHandler::SetPlusButtonState);
-  t.Op("ChangeSoundState", &UIHandler::ChangeSoundState);
-  t.Op("checkForSoundButtons", &UIHandler::checkForSoundButtons);
-  t.Op("UpdateLevelDetails", &UIHandler::UpdateLevelDetails);
-  t.Op("FadeIn", &UIHandler::FadeIn);
-  t.Op("FadeOut", &UIHandler::FadeOut);
-  t.Op("OnValueChange", &UIHandler::OnValueChange);
-  t.Op("LevelsPlay", &UIHandler::LevelsPlay);
-  t.Op("FreeRoamPlay", &UIHandler::FreeRoamPlay);
-  t.Op("OnSignedInResponse", &UIHandler::OnSignedInResponse);
-  t.Op("OnSignedOutResponse", &UIHandler::OnSignedOutResponse);
-  t.Op("OnLangchange", &UIHandler::OnLangchange);
+  KR_OP(ShowMenuPage);
+  KR_OP(CloseMenuPage);
+  KR_OP(ShowModesPage);
+  KR_OP(CloseModesPage);
+  KR_OP(ShowLevelsPage);
+  KR_OP(CloseLevelsPage);
+  KR_OP(ShowSettingsPage);
+  KR_OP(CloseSettingsPage);
+  KR_OP(ShowShopPage);
+  KR_OP(CloseShopPage);
+  KR_OP(ShowDailyBonusPage);
+  KR_OP(CloseDailyBonusPage);
+  KR_OP(ShowFreeCashPage);
+  KR_OP(CloseFreeCashPage);
+  KR_OP(ShowRate1Page);
+  KR_OP(CloseRate1Page);
+  KR_OP(ShowRate2Page);
+  KR_OP(CloseRate2Page);
+  KR_OP(SetPlusButtonState);
+  KR_OP(ChangeSoundState);
+  KR_OP(checkForSoundButtons);
+  KR_OP(UpdateLevelDetails);
+  KR_OP(FadeIn);
+  KR_OP(FadeOut);
+  KR_OP(OnValueChange);
+  KR_OP(LevelsPlay);
+  KR_OP(FreeRoamPlay);
+  KR_OP(OnSignedInResponse);
+  KR_OP(OnSignedOutResponse);
+  KR_OP(OnLangchange);
 }
-
-// Scripts reach the live instance as Static.UIHandler.Instance; a relaunch clears it.
-KR_SCRIPT_STATIC("UIHandler.Instance", UIHandler::Instance);
 
 }  // namespace kickramp

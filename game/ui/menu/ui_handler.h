@@ -20,6 +20,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/tween/tween_service.h"
+#include "engine/script/script_statics.h"
 #include "game/state/game_enums.h"
 
 namespace kr {
@@ -35,7 +36,7 @@ class PageSet;
 
 class UIHandler : public kr::Component {
  public:
-  static inline kr::Ref<UIHandler> Instance;
+  KR_INSTANCE_SLOT(UIHandler, Instance, {.fill = kr::kAtCreate, .fillIfEmpty = kr::kAtActivate, .clear = kr::kAtDeactivate});
 
   // Seconds of the screen fade in either direction.
   static constexpr double kFadeSeconds = 0.25;
@@ -66,8 +67,6 @@ class UIHandler : public kr::Component {
   void OnActivate() override;
   void OnStart() override;
   void OnFrame() override;
-  void OnDeactivate() override;
-  void OnDestroy() override;
 
   // The single entry of every menu button.
   void OnButtonClick(const std::string& _btnName);

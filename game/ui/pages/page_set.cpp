@@ -15,13 +15,13 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(PageSet) {
-  t.Field("pages", &PageSet::pages);
-  t.Field("entryStates", &PageSet::entryStates);
-  t.Field("transitions", &PageSet::transitions);
-  t.Field("obj_PlusButton", &PageSet::obj_PlusButton);
-  t.Field("plusShownWith", &PageSet::plusShownWith);
-  t.Field("plusHiddenWith", &PageSet::plusHiddenWith);
-  t.Op("SetPlusButtonState", &PageSet::SetPlusButtonState);
+  KR_FIELD(pages);
+  KR_FIELD(entryStates);
+  KR_FIELD(transitions);
+  KR_FIELD(obj_PlusButton);
+  KR_FIELD(plusShownWith);
+  KR_FIELD(plusHiddenWith);
+  KR_OP(SetPlusButtonState);
 }
 
 namespace {

@@ -31,18 +31,18 @@ class FuzzTarget : public kr::Component {
   void Poke() {}
 };
 KR_REGISTER_COMPONENT(FuzzTarget) {
-  t.Field("i", &FuzzTarget::i);
-  t.Field("f", &FuzzTarget::f);
-  t.Field("b", &FuzzTarget::b);
-  t.Field("s", &FuzzTarget::s);
-  t.Field("v", &FuzzTarget::v);
-  t.Field("c", &FuzzTarget::c);
-  t.Field("q", &FuzzTarget::q);
-  t.Field("obj", &FuzzTarget::obj);
-  t.Field("peer", &FuzzTarget::peer);
-  t.Field("list", &FuzzTarget::list);
-  t.Field("onClick", &FuzzTarget::onClick);
-  t.Op("Poke", &FuzzTarget::Poke);
+  KR_FIELD(i);
+  KR_FIELD(f);
+  KR_FIELD(b);
+  KR_FIELD(s);
+  KR_FIELD(v);
+  KR_FIELD(c);
+  KR_FIELD(q);
+  KR_FIELD(obj);
+  KR_FIELD(peer);
+  KR_FIELD(list);
+  KR_FIELD(onClick);
+  KR_OP(Poke);
 }
 
 struct World {

@@ -27,12 +27,12 @@ struct SpawnedPart : Component {};
 struct UnreachedPart : Component {};
 struct ScriptOnlyPart : Component {};
 
-KR_REGISTER_COMPONENT_AS(Lamp, "PlaceLamp") { t.Field("bulb", &Lamp::bulb).Required(); }
+KR_REGISTER_COMPONENT_AS(Lamp, "PlaceLamp") { KR_FIELD(bulb).Required(); }
 KR_REGISTER_COMPONENT_AS(Switchboard, "PlaceSwitchboard") {
-  t.Field("lamp", &Switchboard::lamp).Required();
-  t.Field("wires", &Switchboard::wires).Required();
-  t.Field("popup", &Switchboard::popup);
-  t.Field("note", &Switchboard::note);
+  KR_FIELD(lamp).Required();
+  KR_FIELD(wires).Required();
+  KR_FIELD(popup);
+  KR_FIELD(note);
 }
 KR_REGISTER_COMPONENT_AS(PopupPart, "PlacePopupPart") {}
 KR_REGISTER_COMPONENT_AS(NestedPart, "PlaceNestedPart") {}

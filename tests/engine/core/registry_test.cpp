@@ -22,15 +22,15 @@ class Derived : public Base {
 };
 
 KR_REGISTER_COMPONENT_AS(Base, "TestBase") {
-  t.Field("hp", &Base::hp);
-  t.Op("Health", &Base::Health);
+  KR_FIELD(hp);
+  KR_OP(Health);
 }
 KR_REGISTER_COMPONENT_AS(Derived, "TestDerived") {
   t.Base<Base>();
-  t.Field("speed", &Derived::speed);
-  t.Op("Boost", &Derived::Boost);
-  t.Op("Hit", &Derived::Hit);
-  t.Op("Aim", &Derived::Aim);
+  KR_FIELD(speed);
+  KR_OP(Boost);
+  KR_OP(Hit);
+  KR_OP(Aim);
 }
 
 TEST(Registry, FieldsAndOperationsByNameWithInheritance) {

@@ -50,8 +50,8 @@ class Runner : public Component {
 };
 
 KR_REGISTER_COMPONENT_AS(Runner, "TestRunner") {
-  t.Op("Tick", &Runner::Tick);
-  t.Field("calls", &Runner::calls);
+  KR_OP(Tick);
+  KR_FIELD(calls);
 }
 
 struct ScaleCase {

@@ -38,21 +38,21 @@ class Widget : public Component {
 };
 
 KR_REGISTER_COMPONENT_AS(Widget, "TestWidget") {
-  t.Field("count", &Widget::count);
-  t.Field("speed", &Widget::speed);
-  t.Field("on", &Widget::on);
-  t.Field("label", &Widget::label);
-  t.Field("mood", &Widget::mood);
-  t.Field("offset", &Widget::offset);
-  t.Field("tint", &Widget::tint);
-  t.Field("target", &Widget::target);
-  t.Field("peer", &Widget::peer);
-  t.Field("points", &Widget::points);
-  t.Field("numbers", &Widget::numbers);
-  t.Field("sound", &Widget::sound);
-  t.Field("onClick", &Widget::onClick);
-  t.Op("Click", &Widget::Click);
-  t.Op("Say", &Widget::Say);
+  KR_FIELD(count);
+  KR_FIELD(speed);
+  KR_FIELD(on);
+  KR_FIELD(label);
+  KR_FIELD(mood);
+  KR_FIELD(offset);
+  KR_FIELD(tint);
+  KR_FIELD(target);
+  KR_FIELD(peer);
+  KR_FIELD(points);
+  KR_FIELD(numbers);
+  KR_FIELD(sound);
+  KR_FIELD(onClick);
+  KR_OP(Click);
+  KR_OP(Say);
 }
 
 const char* kScene = R"({

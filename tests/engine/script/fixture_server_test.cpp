@@ -35,11 +35,11 @@ class ScriptFetcher : public Component {
 };
 
 KR_REGISTER_COMPONENT(ScriptFetcher) {
-  t.Field("body", &ScriptFetcher::body);
-  t.Field("status", &ScriptFetcher::status);
-  t.Field("done", &ScriptFetcher::done);
-  t.Field("error", &ScriptFetcher::error);
-  t.Op("Fetch", &ScriptFetcher::Fetch);
+  KR_FIELD(body);
+  KR_FIELD(status);
+  KR_FIELD(done);
+  KR_FIELD(error);
+  KR_OP(Fetch);
 }
 
 class FixtureServerTest : public ::testing::Test {

@@ -66,22 +66,22 @@ class ScriptProbe : public Component {
 };
 
 KR_REGISTER_COMPONENT(ScriptProbe) {
-  t.Field("count", &ScriptProbe::count);
-  t.Field("speed", &ScriptProbe::speed);
-  t.Field("on", &ScriptProbe::on);
-  t.Field("label", &ScriptProbe::label);
-  t.Field("phase", &ScriptProbe::phase);
-  t.Field("target", &ScriptProbe::target);
-  t.Field("other", &ScriptProbe::other);
-  t.Field("steps", &ScriptProbe::steps);
-  t.Field("frames", &ScriptProbe::frames);
-  t.Op("Bump", &ScriptProbe::Bump);
-  t.Op("Add", &ScriptProbe::Add);
-  t.Op("Twice", &ScriptProbe::Twice);
-  t.Op("Greeting", &ScriptProbe::Greeting);
-  t.Op("Keep", &ScriptProbe::Keep);
-  t.Op("CallNow", &ScriptProbe::CallNow);
-  t.Op("Point", &ScriptProbe::Point);
+  KR_FIELD(count);
+  KR_FIELD(speed);
+  KR_FIELD(on);
+  KR_FIELD(label);
+  KR_FIELD(phase);
+  KR_FIELD(target);
+  KR_FIELD(other);
+  KR_FIELD(steps);
+  KR_FIELD(frames);
+  KR_OP(Bump);
+  KR_OP(Add);
+  KR_OP(Twice);
+  KR_OP(Greeting);
+  KR_OP(Keep);
+  KR_OP(CallNow);
+  KR_OP(Point);
 }
 
 // Game-side statics as the game registers them.

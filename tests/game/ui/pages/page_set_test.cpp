@@ -27,9 +27,9 @@ class PageTestController : public kr::Component {
 };
 
 KR_REGISTER_COMPONENT(PageTestController) {
-  t.Op("Count", &PageTestController::Count);
-  t.Op("Add", &PageTestController::Add);
-  t.Op("Later", &PageTestController::Later);
+  KR_OP(Count);
+  KR_OP(Add);
+  KR_OP(Later);
 }
 
 namespace {
