@@ -66,7 +66,8 @@ int GroupIndex(lua_State* L) {
     lua_pushcclosure(L, CallStaticOp, 1);
     return 1;
   }
-  if (const StaticAccessor* a = statics.Find(name)) {
+  // An event registers only its reset; its operations make it a group.
+  if (const StaticAccessor* a = statics.Find(name); a && a->get) {
     Value v;
     std::string thrown;
     try {

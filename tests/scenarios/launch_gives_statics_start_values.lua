@@ -28,8 +28,6 @@ for _, c in ipairs(cases) do
   Static[class][field] = c[2]
   CheckEq(Static[class][field], c[2], c[1] .. ' takes the value')
 end
--- The rating prompt's event has no listener in a fresh process.
-CheckEq(Static.RatePopHandler.RateSuccessCallBack, false)
 
 Launch()
 for _, c in ipairs(cases) do
