@@ -267,8 +267,87 @@ struct SceneBuild::Impl {
     return owner->Find(path);
   }
 
-  bool Convert(FieldKind kind, const FieldInfo& f, const json& j, Object* owner, Value& out, std::string& err) {
+  // An enumeration value by its name or its number.
+  bool ConvertEnum(const FieldInfo& f, const json& j, Value& out, std::string& err) {
+    const EnumInfo* ei = TypeRegistry::Global().Enum(f.enumType);
+    if (j.is_number_integer()) { out = Value(j.get<long long>()); return true; }
+    if (!j.is_string()) { err = "expected an enum name, got " + Describe(j); return false; }
+    int v;
+    if (!ei) { err = "enum type is not registered"; return false; }
+    if (!ei->ValueOf(j.get<std::string>(), v)) {
+      err = "\"" + j.get<std::string>() + "\" is not a value of " + ei->name;
+      return false;
+    }
+    out = Value((long long)v);
+    return true;
+  }
+
+  // A component on the object at path `j` whose type is the field's.
+  bool ConvertComponentRef(const FieldInfo& f, const json& j, Object* owner, Value& out, std::string& err) {
     const TypeRegistry& reg = TypeRegistry::Global();
+    if (j.is_null()) { out = Value(Ref<Component>()); return true; }
+    if (!j.is_string()) { err = "expected an object path, got " + Describe(j); return false; }
+    Object* o = ResolvePath(j.get<std::string>(), owner);
+    if (!o) { err = "reference \"" + j.get<std::string>() + "\" does not resolve"; return false; }
+    const ComponentType* want = reg.Find(f.refType);
+    Component* c = nullptr;
+    for (std::size_t i = 0; i < o->ComponentCount() && !c; ++i)
+      if (detail::ComponentMatches(*o->ComponentAt(i), f.refType)) c = o->ComponentAt(i);
+    if (!c) {
+      err = "object \"" + j.get<std::string>() + "\" has no " + (want ? want->name : std::string("component of the field's type"));
+      return false;
+    }
+    out = Value(Ref<Component>(c));
+    return true;
+  }
+
+  // An event's calls: each a target path, an operation of a component there and its argument.
+  bool ConvertCalls(const json& j, Object* owner, Value& out, std::string& err) {
+    const TypeRegistry& reg = TypeRegistry::Global();
+    if (!j.is_array()) { err = "expected a list of calls"; return false; }
+    ValueList calls;
+    for (auto& c : j) {
+      if (!c.is_object() || !c.contains("target") || !c.contains("op") || !c["target"].is_string() || !c["op"].is_string()) {
+        err = "a call needs \"target\" and \"op\" strings";
+        return false;
+      }
+      std::string tpath = c["target"].get<std::string>(), op = c["op"].get<std::string>();
+      Object* o = ResolvePath(tpath, owner);
+      if (!o) { err = "call target \"" + tpath + "\" does not resolve"; return false; }
+      std::string wantType = c.value("component", std::string());
+      Component* target = nullptr;
+      const OpInfo* opInfo = nullptr;
+      for (std::size_t i = 0; i < o->ComponentCount() && !target; ++i) {
+        Component* cand = o->ComponentAt(i);
+        const ComponentType* ct = reg.TypeOf(*cand);
+        if (!ct || (!wantType.empty() && ct->name != wantType)) continue;
+        if (const OpInfo* oi = reg.FindOp(*ct, op)) { target = cand; opInfo = oi; }
+      }
+      if (!target) { err = "no component on \"" + tpath + "\" has an operation " + op; return false; }
+      Value arg;
+      if (c.contains("arg")) {
+        const json& a = c["arg"];
+        if (a.is_string()) arg = Value(a.get<std::string>());
+        else if (a.is_boolean()) arg = Value(a.get<bool>());
+        else if (a.is_number_integer()) arg = Value(a.get<long long>());
+        else if (a.is_number()) arg = Value(a.get<double>());
+        else { err = "call argument must be a string, number or bool"; return false; }
+        if (opInfo->arg == ArgKind::Object && a.is_string()) {
+          Object* ao = ResolvePath(a.get<std::string>(), owner);
+          if (!ao) { err = "call argument \"" + a.get<std::string>() + "\" does not resolve"; return false; }
+          arg = Value(Ref<Object>(ao));
+        }
+      } else if (opInfo->arg != ArgKind::None) {
+        err = "operation " + op + " takes an argument (" + ArgKindName(opInfo->arg) + ")";
+        return false;
+      }
+      calls.push_back(Value(ValueList{Value(Ref<Component>(target)), Value(op), arg}));
+    }
+    out = Value(std::move(calls));
+    return true;
+  }
+
+  bool Convert(FieldKind kind, const FieldInfo& f, const json& j, Object* owner, Value& out, std::string& err) {
     switch (kind) {
       case FieldKind::Int:
         if (!j.is_number_integer()) { err = "expected an integer, got " + Describe(j); return false; }
@@ -286,19 +365,8 @@ struct SceneBuild::Impl {
         if (!j.is_string()) { err = "expected a string, got " + Describe(j); return false; }
         out = Value(j.get<std::string>());
         return true;
-      case FieldKind::Enum: {
-        const EnumInfo* ei = reg.Enum(f.enumType);
-        if (j.is_number_integer()) { out = Value(j.get<long long>()); return true; }
-        if (!j.is_string()) { err = "expected an enum name, got " + Describe(j); return false; }
-        int v;
-        if (!ei) { err = "enum type is not registered"; return false; }
-        if (!ei->ValueOf(j.get<std::string>(), v)) {
-          err = "\"" + j.get<std::string>() + "\" is not a value of " + ei->name;
-          return false;
-        }
-        out = Value((long long)v);
-        return true;
-      }
+      case FieldKind::Enum:
+        return ConvertEnum(f, j, out, err);
       case FieldKind::Vec2: {
         float v[2];
         if (!ParseFloats(j, 2, v, err, "[x, y]")) return false;
@@ -346,68 +414,13 @@ struct SceneBuild::Impl {
         out = Value(Ref<Object>(o));
         return true;
       }
-      case FieldKind::ComponentRef: {
-        if (j.is_null()) { out = Value(Ref<Component>()); return true; }
-        if (!j.is_string()) { err = "expected an object path, got " + Describe(j); return false; }
-        Object* o = ResolvePath(j.get<std::string>(), owner);
-        if (!o) { err = "reference \"" + j.get<std::string>() + "\" does not resolve"; return false; }
-        const ComponentType* want = reg.Find(f.refType);
-        Component* c = nullptr;
-        for (std::size_t i = 0; i < o->ComponentCount() && !c; ++i)
-          if (detail::ComponentMatches(*o->ComponentAt(i), f.refType)) c = o->ComponentAt(i);
-        if (!c) {
-          err = "object \"" + j.get<std::string>() + "\" has no " + (want ? want->name : std::string("component of the field's type"));
-          return false;
-        }
-        out = Value(Ref<Component>(c));
-        return true;
-      }
+      case FieldKind::ComponentRef:
+        return ConvertComponentRef(f, j, owner, out, err);
       case FieldKind::Function:
         err = "a function cannot be written in a scene file";
         return false;
-      case FieldKind::Event: {
-        if (!j.is_array()) { err = "expected a list of calls"; return false; }
-        ValueList calls;
-        for (auto& c : j) {
-          if (!c.is_object() || !c.contains("target") || !c.contains("op") || !c["target"].is_string() || !c["op"].is_string()) {
-            err = "a call needs \"target\" and \"op\" strings";
-            return false;
-          }
-          std::string tpath = c["target"].get<std::string>(), op = c["op"].get<std::string>();
-          Object* o = ResolvePath(tpath, owner);
-          if (!o) { err = "call target \"" + tpath + "\" does not resolve"; return false; }
-          std::string wantType = c.value("component", std::string());
-          Component* target = nullptr;
-          const OpInfo* opInfo = nullptr;
-          for (std::size_t i = 0; i < o->ComponentCount() && !target; ++i) {
-            Component* cand = o->ComponentAt(i);
-            const ComponentType* ct = reg.TypeOf(*cand);
-            if (!ct || (!wantType.empty() && ct->name != wantType)) continue;
-            if (const OpInfo* oi = reg.FindOp(*ct, op)) { target = cand; opInfo = oi; }
-          }
-          if (!target) { err = "no component on \"" + tpath + "\" has an operation " + op; return false; }
-          Value arg;
-          if (c.contains("arg")) {
-            const json& a = c["arg"];
-            if (a.is_string()) arg = Value(a.get<std::string>());
-            else if (a.is_boolean()) arg = Value(a.get<bool>());
-            else if (a.is_number_integer()) arg = Value(a.get<long long>());
-            else if (a.is_number()) arg = Value(a.get<double>());
-            else { err = "call argument must be a string, number or bool"; return false; }
-            if (opInfo->arg == ArgKind::Object && a.is_string()) {
-              Object* ao = ResolvePath(a.get<std::string>(), owner);
-              if (!ao) { err = "call argument \"" + a.get<std::string>() + "\" does not resolve"; return false; }
-              arg = Value(Ref<Object>(ao));
-            }
-          } else if (opInfo->arg != ArgKind::None) {
-            err = "operation " + op + " takes an argument (" + ArgKindName(opInfo->arg) + ")";
-            return false;
-          }
-          calls.push_back(Value(ValueList{Value(Ref<Component>(target)), Value(op), arg}));
-        }
-        out = Value(std::move(calls));
-        return true;
-      }
+      case FieldKind::Event:
+        return ConvertCalls(j, owner, out, err);
       case FieldKind::List: {
         if (!j.is_array()) { err = "expected a list, got " + Describe(j); return false; }
         ValueList l;

@@ -65,6 +65,62 @@ float StickValue(Sint16 raw) {
   return std::clamp(v, -1.0f, 1.0f);
 }
 
+// A window position (SDL's pixels, y down) in screen pixels (y up), through the window's scale.
+Vec2 WindowToScreen(const ScreenInfo* screen, Uint32 windowId, float x, float y) {
+  int ww = 0, wh = 0;
+  if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &ww, &wh);
+  float sx = 1, sy = 1;
+  int height = wh;
+  if (screen && ww > 0 && wh > 0) {
+    sx = float(screen->width) / float(ww);
+    sy = float(screen->height) / float(wh);
+    height = screen->height;
+  }
+  return Vec2{x * sx, float(height) - y * sy};
+}
+
+// A mouse or finger event as a raw event in screen pixels; false for what the game does not use
+// (a finger's imitation mouse events, buttons other than the three).
+bool PointerEventFromSdl(const SDL_Event& ev, const ScreenInfo* screen, InputService::RawEvent& r) {
+  using RawEvent = InputService::RawEvent;
+  switch (ev.type) {
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID) return false;  // a finger, reported as a finger
+      r.type = RawEvent::Type::PointerMove;
+      r.pos = WindowToScreen(screen, ev.motion.windowID, float(ev.motion.x), float(ev.motion.y));
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (ev.button.which == SDL_TOUCH_MOUSEID) return false;
+      int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : ev.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      if (b < 0) return false;
+      r.type = ev.type == SDL_MOUSEBUTTONDOWN ? RawEvent::Type::PointerDown : RawEvent::Type::PointerUp;
+      r.index = b;
+      r.pos = WindowToScreen(screen, ev.button.windowID, float(ev.button.x), float(ev.button.y));
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (ev.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      r.type = RawEvent::Type::Scroll;
+      r.pos = {ev.wheel.preciseX * flip, ev.wheel.preciseY * flip};
+      return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      r.type = ev.type == SDL_FINGERDOWN ? RawEvent::Type::FingerDown
+               : ev.type == SDL_FINGERUP ? RawEvent::Type::FingerUp
+                                         : RawEvent::Type::FingerMove;
+      r.deviceFinger = static_cast<long long>(ev.tfinger.fingerId);
+      int w = screen ? screen->width : 1, h = screen ? screen->height : 1;
+      r.pos = {ev.tfinger.x * float(w), (1.0f - ev.tfinger.y) * float(h)};
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // Window events, game controllers and the accelerometer. Only touched when SDL video is up, that
@@ -162,121 +218,85 @@ void InputService::StartFrame() {
   pending_end_.clear();
 }
 
+// Events of the window, keyboard, mouse, fingers and controllers into `events`, in arrival order;
+// quitting and going to the background are acted on at once.
+void InputService::PollSdl(std::vector<RawEvent>& events) {
+  if (!devices_->tried) devices_->Start(engine_.Log());
+  auto* screen = engine_.GetService<ScreenInfo>();
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    RawEvent r;
+    switch (ev.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        engine_.RequestQuit(0);
+        break;
+      // A phone's home key or task switch; on a desktop, minimising the window stands in. Told
+      // at once: on Android the next poll blocks until the app comes back, and the store must be
+      // committed before the system may kill the process.
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        engine_.SetInBackground(true);
+        break;
+      case SDL_APP_WILLENTERFOREGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+        r.type = RawEvent::Type::AppForeground;
+        events.push_back(r);
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && screen)
+          if (SDL_Window* w = SDL_GetWindowFromID(ev.window.windowID)) SDL_GL_GetDrawableSize(w, &screen->width, &screen->height);
+        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+          r.type = ev.window.event == SDL_WINDOWEVENT_MINIMIZED ? RawEvent::Type::AppBackground
+                                                                 : RawEvent::Type::AppForeground;
+          events.push_back(r);
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (ev.key.repeat) break;
+        r.key = KeyFromScancode(ev.key.keysym.scancode);
+        if (r.key == Key::None) break;
+        r.type = ev.type == SDL_KEYDOWN ? RawEvent::Type::KeyDown : RawEvent::Type::KeyUp;
+        events.push_back(r);
+        break;
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEWHEEL:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        if (PointerEventFromSdl(ev, screen, r)) events.push_back(r);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        devices_->AddPad(ev.cdevice.which, engine_.Log());
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        devices_->RemovePad(ev.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        r.key = KeyFromPadButton(ev.cbutton.button);
+        if (r.key == Key::None) break;
+        r.type = ev.type == SDL_CONTROLLERBUTTONDOWN ? RawEvent::Type::KeyDown : RawEvent::Type::KeyUp;
+        events.push_back(r);
+        break;
+      default:
+        break;
+    }
+  }
+  devices_->ReadSticks();
+  axes_[0].stick = devices_->stick_x;
+  axes_[1].stick = devices_->stick_y;
+}
+
 void InputService::BeginFrame() {
   StartFrame();
   std::vector<RawEvent> events;
   events.swap(queue_);
 
-  if (SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (!devices_->tried) devices_->Start(engine_.Log());
-    auto* screen = engine_.GetService<ScreenInfo>();
-    auto toScreen = [screen](Uint32 windowId, float x, float y) {
-      int ww = 0, wh = 0;
-      if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &ww, &wh);
-      float sx = 1, sy = 1;
-      int height = wh;
-      if (screen && ww > 0 && wh > 0) {
-        sx = float(screen->width) / float(ww);
-        sy = float(screen->height) / float(wh);
-        height = screen->height;
-      }
-      return Vec2{x * sx, float(height) - y * sy};
-    };
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      RawEvent r;
-      switch (ev.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-          engine_.RequestQuit(0);
-          break;
-        // A phone's home key or task switch; on a desktop, minimising the window stands in. Told
-        // at once: on Android the next poll blocks until the app comes back, and the store must be
-        // committed before the system may kill the process.
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-          engine_.SetInBackground(true);
-          break;
-        case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND:
-          r.type = RawEvent::Type::AppForeground;
-          events.push_back(r);
-          break;
-        case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && screen)
-            if (SDL_Window* w = SDL_GetWindowFromID(ev.window.windowID)) SDL_GL_GetDrawableSize(w, &screen->width, &screen->height);
-          if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-            r.type = ev.window.event == SDL_WINDOWEVENT_MINIMIZED ? RawEvent::Type::AppBackground
-                                                                   : RawEvent::Type::AppForeground;
-            events.push_back(r);
-          }
-          break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-          if (ev.key.repeat) break;
-          r.key = KeyFromScancode(ev.key.keysym.scancode);
-          if (r.key == Key::None) break;
-          r.type = ev.type == SDL_KEYDOWN ? RawEvent::Type::KeyDown : RawEvent::Type::KeyUp;
-          events.push_back(r);
-          break;
-        case SDL_MOUSEMOTION:
-          if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, reported as a finger
-          r.type = RawEvent::Type::PointerMove;
-          r.pos = toScreen(ev.motion.windowID, float(ev.motion.x), float(ev.motion.y));
-          events.push_back(r);
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-          if (ev.button.which == SDL_TOUCH_MOUSEID) break;
-          int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : ev.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-          if (b < 0) break;
-          r.type = ev.type == SDL_MOUSEBUTTONDOWN ? RawEvent::Type::PointerDown : RawEvent::Type::PointerUp;
-          r.index = b;
-          r.pos = toScreen(ev.button.windowID, float(ev.button.x), float(ev.button.y));
-          events.push_back(r);
-          break;
-        }
-        case SDL_MOUSEWHEEL: {
-          if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
-          float flip = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-          r.type = RawEvent::Type::Scroll;
-          r.pos = {ev.wheel.preciseX * flip, ev.wheel.preciseY * flip};
-          events.push_back(r);
-          break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-          r.type = ev.type == SDL_FINGERDOWN ? RawEvent::Type::FingerDown
-                   : ev.type == SDL_FINGERUP ? RawEvent::Type::FingerUp
-                                             : RawEvent::Type::FingerMove;
-          r.deviceFinger = static_cast<long long>(ev.tfinger.fingerId);
-          int w = screen ? screen->width : 1, h = screen ? screen->height : 1;
-          r.pos = {ev.tfinger.x * float(w), (1.0f - ev.tfinger.y) * float(h)};
-          events.push_back(r);
-          break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-          devices_->AddPad(ev.cdevice.which, engine_.Log());
-          break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-          devices_->RemovePad(ev.cdevice.which);
-          break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-          r.key = KeyFromPadButton(ev.cbutton.button);
-          if (r.key == Key::None) break;
-          r.type = ev.type == SDL_CONTROLLERBUTTONDOWN ? RawEvent::Type::KeyDown : RawEvent::Type::KeyUp;
-          events.push_back(r);
-          break;
-        default:
-          break;
-      }
-    }
-    devices_->ReadSticks();
-    axes_[0].stick = devices_->stick_x;
-    axes_[1].stick = devices_->stick_y;
-  }
+  if (SDL_WasInit(SDL_INIT_VIDEO)) PollSdl(events);
 
   for (const RawEvent& e : events) Apply(e);
   UpdateAxes(engine_.GetTime().unscaledDeltaTime);
@@ -327,26 +347,90 @@ void InputService::TouchUp(int id, Vec2 pos, bool cancel) {
   t->phase = cancel ? TouchPhase::Canceled : TouchPhase::Ended;
 }
 
+void InputService::AddAction(PointerAction::Kind k, int id, int button, Vec2 pos) {
+  PointerAction a;
+  a.kind = k;
+  a.pointerId = id;
+  a.button = button;
+  a.position = pos;
+  actions_.push_back(a);
+}
+
+int InputService::FingerFor(long long device, bool create) {
+  for (auto& f : device_fingers_)
+    if (f.device == device) return f.id;
+  if (!create) return -1;
+  int id = FreeFingerId();
+  device_fingers_.push_back({device, id});
+  return id;
+}
+
+bool InputService::IsFirstFinger(int id) const { return !touches_.empty() && touches_.front().fingerId == id; }
+
+void InputService::ApplyButtonDown(const RawEvent& e) {
+  if (e.index < 0 || e.index > 2) return;
+  auto b = static_cast<std::size_t>(e.index);
+  if (!e.atPointer) pointer_pos_ = e.pos;
+  if (button_held_[b]) return;
+  button_held_[b] = true;
+  button_down_[b] = true;
+  AddAction(PointerAction::Kind::Down, -1 - e.index, e.index, pointer_pos_);
+  if (e.index == 0) {
+    mouse_touch_ = FreeFingerId();
+    TouchDown(mouse_touch_, pointer_pos_);
+  }
+}
+
+void InputService::ApplyButtonUp(const RawEvent& e) {
+  if (e.index < 0 || e.index > 2) return;
+  auto b = static_cast<std::size_t>(e.index);
+  if (!e.atPointer) pointer_pos_ = e.pos;
+  if (!button_held_[b]) return;
+  button_held_[b] = false;
+  button_up_[b] = true;
+  AddAction(PointerAction::Kind::Up, -1 - e.index, e.index, pointer_pos_);
+  if (e.index == 0 && mouse_touch_ >= 0) {
+    TouchUp(mouse_touch_, pointer_pos_, false);
+    mouse_touch_ = -1;
+  }
+}
+
+void InputService::ApplyFingerDown(const RawEvent& e) {
+  using T = RawEvent::Type;
+  int id = e.type == T::TouchDown ? e.index : FingerFor(e.deviceFinger, true);
+  if (e.type == T::TouchDown && FindTouch(id) && FindTouch(id)->phase != TouchPhase::Ended &&
+      FindTouch(id)->phase != TouchPhase::Canceled)
+    return;
+  TouchDown(id, e.pos);
+  if (IsFirstFinger(id)) pointer_pos_ = e.pos;
+  AddAction(PointerAction::Kind::Down, id, 0, e.pos);
+}
+
+void InputService::ApplyFingerMove(const RawEvent& e) {
+  using T = RawEvent::Type;
+  int id = e.type == T::TouchMove ? e.index : FingerFor(e.deviceFinger, false);
+  Touch* t = id >= 0 ? FindTouch(id) : nullptr;
+  if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+  TouchMove(id, e.pos);
+  if (IsFirstFinger(id)) pointer_pos_ = e.pos;
+  AddAction(PointerAction::Kind::Move, id, 0, e.pos);
+}
+
+void InputService::ApplyFingerUp(const RawEvent& e) {
+  using T = RawEvent::Type;
+  bool device = e.type == T::FingerUp || e.type == T::FingerCancel;
+  bool cancel = e.type == T::TouchCancel || e.type == T::FingerCancel;
+  int id = device ? FingerFor(e.deviceFinger, false) : e.index;
+  if (device) std::erase_if(device_fingers_, [&](const DeviceFinger& f) { return f.device == e.deviceFinger; });
+  Touch* t = id >= 0 ? FindTouch(id) : nullptr;
+  if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
+  Vec2 pos = cancel ? t->position : e.pos;
+  TouchUp(id, pos, cancel);
+  AddAction(cancel ? PointerAction::Kind::Cancel : PointerAction::Kind::Up, id, 0, pos);
+}
+
 void InputService::Apply(const RawEvent& e) {
   using T = RawEvent::Type;
-  auto action = [this](PointerAction::Kind k, int id, int button, Vec2 pos) {
-    PointerAction a;
-    a.kind = k;
-    a.pointerId = id;
-    a.button = button;
-    a.position = pos;
-    actions_.push_back(a);
-  };
-  auto fingerFor = [this](long long device, bool create) -> int {
-    for (auto& f : device_fingers_)
-      if (f.device == device) return f.id;
-    if (!create) return -1;
-    int id = FreeFingerId();
-    device_fingers_.push_back({device, id});
-    return id;
-  };
-  auto firstFinger = [this](int id) { return !touches_.empty() && touches_.front().fingerId == id; };
-
   switch (e.type) {
     case T::AppBackground:
     case T::AppForeground:
@@ -368,37 +452,15 @@ void InputService::Apply(const RawEvent& e) {
     }
     case T::PointerMove:
       pointer_pos_ = e.pos;
-      action(PointerAction::Kind::Move, -1, 0, e.pos);
+      AddAction(PointerAction::Kind::Move, -1, 0, e.pos);
       if (mouse_touch_ >= 0) TouchMove(mouse_touch_, e.pos);
       break;
-    case T::PointerDown: {
-      if (e.index < 0 || e.index > 2) break;
-      auto b = static_cast<std::size_t>(e.index);
-      if (!e.atPointer) pointer_pos_ = e.pos;
-      if (button_held_[b]) break;
-      button_held_[b] = true;
-      button_down_[b] = true;
-      action(PointerAction::Kind::Down, -1 - e.index, e.index, pointer_pos_);
-      if (e.index == 0) {
-        mouse_touch_ = FreeFingerId();
-        TouchDown(mouse_touch_, pointer_pos_);
-      }
+    case T::PointerDown:
+      ApplyButtonDown(e);
       break;
-    }
-    case T::PointerUp: {
-      if (e.index < 0 || e.index > 2) break;
-      auto b = static_cast<std::size_t>(e.index);
-      if (!e.atPointer) pointer_pos_ = e.pos;
-      if (!button_held_[b]) break;
-      button_held_[b] = false;
-      button_up_[b] = true;
-      action(PointerAction::Kind::Up, -1 - e.index, e.index, pointer_pos_);
-      if (e.index == 0 && mouse_touch_ >= 0) {
-        TouchUp(mouse_touch_, pointer_pos_, false);
-        mouse_touch_ = -1;
-      }
+    case T::PointerUp:
+      ApplyButtonUp(e);
       break;
-    }
     case T::Scroll: {
       scroll_ = scroll_ + e.pos;
       PointerAction a;
@@ -409,41 +471,19 @@ void InputService::Apply(const RawEvent& e) {
       break;
     }
     case T::TouchDown:
-    case T::FingerDown: {
-      int id = e.type == T::TouchDown ? e.index : fingerFor(e.deviceFinger, true);
-      if (e.type == T::TouchDown && FindTouch(id) && FindTouch(id)->phase != TouchPhase::Ended &&
-          FindTouch(id)->phase != TouchPhase::Canceled)
-        break;
-      TouchDown(id, e.pos);
-      if (firstFinger(id)) pointer_pos_ = e.pos;
-      action(PointerAction::Kind::Down, id, 0, e.pos);
+    case T::FingerDown:
+      ApplyFingerDown(e);
       break;
-    }
     case T::TouchMove:
-    case T::FingerMove: {
-      int id = e.type == T::TouchMove ? e.index : fingerFor(e.deviceFinger, false);
-      Touch* t = id >= 0 ? FindTouch(id) : nullptr;
-      if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
-      TouchMove(id, e.pos);
-      if (firstFinger(id)) pointer_pos_ = e.pos;
-      action(PointerAction::Kind::Move, id, 0, e.pos);
+    case T::FingerMove:
+      ApplyFingerMove(e);
       break;
-    }
     case T::TouchUp:
     case T::TouchCancel:
     case T::FingerUp:
-    case T::FingerCancel: {
-      bool device = e.type == T::FingerUp || e.type == T::FingerCancel;
-      bool cancel = e.type == T::TouchCancel || e.type == T::FingerCancel;
-      int id = device ? fingerFor(e.deviceFinger, false) : e.index;
-      if (device) std::erase_if(device_fingers_, [&](const DeviceFinger& f) { return f.device == e.deviceFinger; });
-      Touch* t = id >= 0 ? FindTouch(id) : nullptr;
-      if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
-      Vec2 pos = cancel ? t->position : e.pos;
-      TouchUp(id, pos, cancel);
-      action(cancel ? PointerAction::Kind::Cancel : PointerAction::Kind::Up, id, 0, pos);
+    case T::FingerCancel:
+      ApplyFingerUp(e);
       break;
-    }
   }
 }
 

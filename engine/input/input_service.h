@@ -136,7 +136,17 @@ class InputService : public Service {
     int id = 0;
   };
 
+  void PollSdl(std::vector<RawEvent>& events);
   void Apply(const RawEvent& e);
+  void ApplyButtonDown(const RawEvent& e);
+  void ApplyButtonUp(const RawEvent& e);
+  void ApplyFingerDown(const RawEvent& e);
+  void ApplyFingerMove(const RawEvent& e);
+  void ApplyFingerUp(const RawEvent& e);
+  void AddAction(PointerAction::Kind k, int id, int button, Vec2 pos);
+  // The finger id of a device finger handle; a new one for a finger first seen when `create`, else -1.
+  int FingerFor(long long device, bool create);
+  bool IsFirstFinger(int id) const;  // the oldest touch, which the pointer position follows
   void StartFrame();
   void UpdateAxes(double realDt);
   void UpdateTilt();

@@ -421,6 +421,99 @@ bool Expected(lua_State* L, int idx, const char* want, std::string& err) {
   return false;
 }
 
+// An integer, or a number with no fraction.
+bool ReadInteger(lua_State* L, int idx, Value& out, std::string& err) {
+  if (!lua_isnumber(L, idx) || lua_type(L, idx) != LUA_TNUMBER) return Expected(L, idx, "an integer", err);
+  lua_Integer i;
+  if (!lua_isinteger(L, idx)) {
+    double d = lua_tonumber(L, idx);
+    if (d != std::floor(d)) {
+      err = "expected an integer, got " + Describe(L, idx);
+      return false;
+    }
+    i = lua_Integer(d);
+  } else {
+    i = lua_tointeger(L, idx);
+  }
+  out = Value((long long)i);
+  return true;
+}
+
+// An enumeration value by its name or its number.
+bool ReadEnum(lua_State* L, int idx, const ValueSpec& spec, Value& out, std::string& err) {
+  const EnumInfo* en = TypeRegistry::Global().Enum(spec.enumType);
+  if (lua_type(L, idx) == LUA_TSTRING) {
+    std::string name = lua_tostring(L, idx);
+    int v = 0;
+    if (!en || !en->ValueOf(name, v)) {
+      err = "\"" + name + "\" is not a value of " + (en ? en->name : std::string("the enumeration"));
+      if (en) {
+        err += " (";
+        for (std::size_t i = 0; i < en->values.size(); ++i) err += (i ? ", " : "") + en->values[i].first;
+        err += ")";
+      }
+      return false;
+    }
+    out = Value((long long)v);
+    return true;
+  }
+  if (lua_isinteger(L, idx)) {
+    out = Value((long long)lua_tointeger(L, idx));
+    return true;
+  }
+  return Expected(L, idx, "an enum name or an integer", err);
+}
+
+// An object handle, the object of a component handle, an object's name or path, or nil.
+bool ReadObjectRef(lua_State* L, int idx, Engine& engine, Value& out, std::string& err) {
+  if (lua_isnil(L, idx)) {
+    out = Value(Ref<Object>());
+    return true;
+  }
+  if (auto* h = ToObjectHandle(L, idx)) {
+    out = Value(h->ref);
+    return true;
+  }
+  if (auto* h = ToComponentHandle(L, idx)) {
+    out = Value(Ref<Object>(h->ref ? &h->ref->GetObject() : nullptr));
+    return true;
+  }
+  if (lua_type(L, idx) == LUA_TSTRING) {
+    std::string name = lua_tostring(L, idx);
+    Object* o = name.starts_with("/") ? engine.FindByPath(name) : engine.FindByName(name, true);
+    if (!o) {
+      err = "no object named " + name;
+      return false;
+    }
+    out = Value(Ref<Object>(o));
+    return true;
+  }
+  return Expected(L, idx, "an object, its name or path, or nil", err);
+}
+
+// A component handle, the component of the field's type on an object handle, or nil.
+bool ReadComponentRef(lua_State* L, int idx, const ValueSpec& spec, Value& out, std::string& err) {
+  if (lua_isnil(L, idx)) {
+    out = Value(Ref<Component>());
+    return true;
+  }
+  if (auto* h = ToComponentHandle(L, idx)) {
+    out = Value(h->ref);
+    return true;
+  }
+  if (auto* h = ToObjectHandle(L, idx)) {
+    const ComponentType* t = TypeRegistry::Global().Find(spec.refType);
+    Component* c = h->ref && t ? h->ref->GetComponent(*t) : nullptr;
+    if (!c) {
+      err = "object " + h->path + " has no " + (t ? t->name : std::string("component of that type"));
+      return false;
+    }
+    out = Value(Ref<Component>(c));
+    return true;
+  }
+  return Expected(L, idx, "a component, an object that has one, or nil", err);
+}
+
 }  // namespace
 
 bool ReadPlainValue(lua_State* L, int idx, Value& out, std::string& err) {
@@ -444,22 +537,8 @@ bool ReadPlainValue(lua_State* L, int idx, Value& out, std::string& err) {
 bool ReadValue(lua_State* L, int idx, const ValueSpec& spec, Engine& engine, Value& out, std::string& err) {
   idx = lua_absindex(L, idx);
   switch (spec.kind) {
-    case FieldKind::Int: {
-      if (!lua_isnumber(L, idx) || lua_type(L, idx) != LUA_TNUMBER) return Expected(L, idx, "an integer", err);
-      lua_Integer i;
-      if (!lua_isinteger(L, idx)) {
-        double d = lua_tonumber(L, idx);
-        if (d != std::floor(d)) {
-          err = "expected an integer, got " + Describe(L, idx);
-          return false;
-        }
-        i = lua_Integer(d);
-      } else {
-        i = lua_tointeger(L, idx);
-      }
-      out = Value((long long)i);
-      return true;
-    }
+    case FieldKind::Int:
+      return ReadInteger(L, idx, out, err);
     case FieldKind::Float:
       if (lua_type(L, idx) != LUA_TNUMBER) return Expected(L, idx, "a number", err);
       out = Value(double(lua_tonumber(L, idx)));
@@ -477,29 +556,8 @@ bool ReadValue(lua_State* L, int idx, const ValueSpec& spec, Engine& engine, Val
       else out = Value(std::string(s, n));
       return true;
     }
-    case FieldKind::Enum: {
-      const EnumInfo* en = TypeRegistry::Global().Enum(spec.enumType);
-      if (lua_type(L, idx) == LUA_TSTRING) {
-        std::string name = lua_tostring(L, idx);
-        int v = 0;
-        if (!en || !en->ValueOf(name, v)) {
-          err = "\"" + name + "\" is not a value of " + (en ? en->name : std::string("the enumeration"));
-          if (en) {
-            err += " (";
-            for (std::size_t i = 0; i < en->values.size(); ++i) err += (i ? ", " : "") + en->values[i].first;
-            err += ")";
-          }
-          return false;
-        }
-        out = Value((long long)v);
-        return true;
-      }
-      if (lua_isinteger(L, idx)) {
-        out = Value((long long)lua_tointeger(L, idx));
-        return true;
-      }
-      return Expected(L, idx, "an enum name or an integer", err);
-    }
+    case FieldKind::Enum:
+      return ReadEnum(L, idx, spec, out, err);
     case FieldKind::Vec2: {
       Vec2 v;
       if (!ReadVec2(L, idx, v)) return Expected(L, idx, "a 2D vector {x, y}", err);
@@ -524,52 +582,10 @@ bool ReadValue(lua_State* L, int idx, const ValueSpec& spec, Engine& engine, Val
       out = Value(c);
       return true;
     }
-    case FieldKind::ObjectRef: {
-      if (lua_isnil(L, idx)) {
-        out = Value(Ref<Object>());
-        return true;
-      }
-      if (auto* h = ToObjectHandle(L, idx)) {
-        out = Value(h->ref);
-        return true;
-      }
-      if (auto* h = ToComponentHandle(L, idx)) {
-        out = Value(Ref<Object>(h->ref ? &h->ref->GetObject() : nullptr));
-        return true;
-      }
-      if (lua_type(L, idx) == LUA_TSTRING) {
-        std::string name = lua_tostring(L, idx);
-        Object* o = name.starts_with("/") ? engine.FindByPath(name) : engine.FindByName(name, true);
-        if (!o) {
-          err = "no object named " + name;
-          return false;
-        }
-        out = Value(Ref<Object>(o));
-        return true;
-      }
-      return Expected(L, idx, "an object, its name or path, or nil", err);
-    }
-    case FieldKind::ComponentRef: {
-      if (lua_isnil(L, idx)) {
-        out = Value(Ref<Component>());
-        return true;
-      }
-      if (auto* h = ToComponentHandle(L, idx)) {
-        out = Value(h->ref);
-        return true;
-      }
-      if (auto* h = ToObjectHandle(L, idx)) {
-        const ComponentType* t = TypeRegistry::Global().Find(spec.refType);
-        Component* c = h->ref && t ? h->ref->GetComponent(*t) : nullptr;
-        if (!c) {
-          err = "object " + h->path + " has no " + (t ? t->name : std::string("component of that type"));
-          return false;
-        }
-        out = Value(Ref<Component>(c));
-        return true;
-      }
-      return Expected(L, idx, "a component, an object that has one, or nil", err);
-    }
+    case FieldKind::ObjectRef:
+      return ReadObjectRef(L, idx, engine, out, err);
+    case FieldKind::ComponentRef:
+      return ReadComponentRef(L, idx, spec, out, err);
     case FieldKind::List: {
       if (!lua_istable(L, idx) || ToObjectHandle(L, idx) || ToComponentHandle(L, idx))
         return Expected(L, idx, "a list", err);

@@ -176,23 +176,8 @@ void VehiclePhysicsController::OnPhysicsStep() {
   float st = canControl ? std::clamp(steer, -1.0f, 1.0f) : 0.0f;
   const bool hand = canControl ? handbrake : true;
 
-  // Throttle against backward motion and brake against forward motion both brake; a brake held at a
-  // standstill turns into reverse, which lasts until the brake is let go.
   float drive = 0, braking = 0;
-  if (brk > 0.05f && std::fabs(speed) < kMoving && thr <= 0.05f) stopped_time_ += dt;
-  else if (brk <= 0.05f) stopped_time_ = 0;
-  if (brk <= 0.05f || thr > 0.05f) reversing_ = false;
-  if (stopped_time_ >= kReverseDelay) reversing_ = true;
-  if (reversing_) {
-    drive = -brk;
-  } else {
-    if (thr > 0.05f) {
-      if (speed < -kMoving) braking = thr;
-      else drive = thr;
-    }
-    if (brk > 0.05f) braking = std::max(braking, brk);
-  }
-  if (braking > 0 && drive > 0) drive = 0;
+  ResolvePedals(thr, brk, speed, dt, drive, braking);
 
   PowertrainTuning& t = tuning_;
   t.topSpeed = topSpeed;
@@ -216,18 +201,7 @@ void VehiclePhysicsController::OnPhysicsStep() {
     return steer_state_ * Lerp(maxSteerAngle, highSpeedSteerAngle, fade) * kDeg2Rad;
   }();
   steer_angle_ = steerAngle;
-  const float brakePerWheel = braking * std::max(0.0f, brakeTorque) / 4.0f / radius;
-  for (int i = 0; i < int(wheels_.size()); ++i) {
-    const WheelSlot& s = wheels_[std::size_t(i)];
-    const bool isDriven = wheelDrive == WheelDrive::All || (wheelDrive == WheelDrive::Front) == s.front;
-    rig_->SetEngineForce(i, isDriven && driven > 0 ? force / float(driven) : 0.0f);
-    float b = brakePerWheel;
-    if (hand && !s.front) b = std::max(b, std::max(0.0f, brakeTorque) / 2.0f / radius);
-    if (!canControl) b = std::max(b, std::max(0.0f, brakeTorque) / 4.0f / radius);
-    rig_->SetBrakeForce(i, b);
-    rig_->SetGripScale(i, hand && !s.front && canControl ? handbrakeGrip : 1.0f);
-    rig_->SetSteering(i, s.front ? steerAngle : 0.0f);
-  }
+  SetWheelForces(force / float(std::max(driven, 1)), braking, steerAngle, hand, radius);
 
   // Air: drag against the motion, downforce with the square of the forward speed.
   const float v2 = velocity.LengthSq();
@@ -235,82 +209,123 @@ void VehiclePhysicsController::OnPhysicsStep() {
   body->AddForce(car.Up() * (-downforce * speed * speed));
 
   const int grounded = GroundedWheels();
-  // The road's normal under the car (the body's up when nothing touches).
-  Vec3 roadUp;
-  for (int i = 0; i < rig_->WheelCount(); ++i)
-    if (rig_->Wheel(i).grounded) roadUp += rig_->Wheel(i).contactNormal;
-  roadUp = roadUp.LengthSq() > 0.25f ? roadUp.Normalized() : car.Up();
-  if (yawStability > 0 && grounded >= 2 && std::fabs(speed) > kMoving) {
-    float base = wheelBase;
-    if (base <= 0 && wheels_.size() == 4) base = std::fabs(wheels_[0].connection.z - wheels_[2].connection.z);
-    base = std::max(0.5f, base);
-    const Vec3 w = body->AngularVelocity();
-    const float yawRate = Dot(w, roadUp);
-    const float wanted = speed * std::tan(steerAngle) / base;
-    const float blend = 1.0f - std::exp(-yawStability * dt);
-    body->SetAngularVelocity(w + roadUp * ((wanted - yawRate) * blend));
-  }
-  bool following = false;
-  if (surfaceFollow > 0 && wheels_.size() == 4) {
-    // Contact points and normals per axle; both axles must touch to know the road's shape.
-    Vec3 frontN, rearN, frontP, rearP;
-    int nf = 0, nr = 0;
-    for (int i = 0; i < 4; ++i) {
-      const RaycastVehicle::WheelState& ws = rig_->Wheel(i);
-      if (!ws.grounded) continue;
-      if (wheels_[std::size_t(i)].front) {
-        frontN += ws.contactNormal;
-        frontP += ws.contactPoint;
-        ++nf;
-      } else {
-        rearN += ws.contactNormal;
-        rearP += ws.contactPoint;
-        ++nr;
-      }
-    }
-    if (nf > 0 && nr > 0) {
-      following = true;
-      const Vec3 chord = (frontP / float(nf) - rearP / float(nr)).Normalized();
-      const Vec3 normal = (frontN + rearN).Normalized();
-      const Quat frame = Quat::LookRotation(chord, normal);
-      const Vec3 up = car.Up();
-      // The road under the car turns (pitch, and roll on a twisting road) as fast as the frame made by
-      // the line between the axles' contacts and their normal does: the body turns with it
-      // (feed-forward), and its up settles onto the contact normals (correction). Yaw stays the
-      // driver's.
-      Vec3 turn;
-      if (chord_valid_) {
-        Quat d = (frame * prev_frame_.Inverse()).Normalized();
-        if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
-        const float half = std::acos(std::clamp(d.w, -1.0f, 1.0f));
-        const float s = std::sin(half);
-        if (s > 1e-6f) turn = Vec3{d.x, d.y, d.z} * (2 * half / s / std::max(1e-4f, dt));
-      }
-      const Vec3 want = turn + Cross(up, normal) * surfaceFollow;
-      // Yaw is split off about the road's normal, not the body's up: while the body lags the road by a
-      // few degrees, its own up would leak part of a loop's roll into a yaw and steer it off the lane.
-      const Vec3 w = body->AngularVelocity();
-      const Vec3 yaw = normal * Dot(w, normal);
-      const Vec3 target = want - normal * Dot(want, normal);
-      const float blend = 1.0f - std::exp(-surfaceFollow * dt);
-      body->SetAngularVelocity(yaw + Lerp(w - yaw, target, blend));
-      prev_frame_ = frame;
-    }
-  }
-  chord_valid_ = following;
-  if (airStabilization > 0 && grounded == 0 && v2 > 4) {
-    // Turn the nose towards the velocity (Cross gives the axis, its length the sine of the error) and
-    // the right side level; blend the body's spin towards that at the stabilization rate.
-    const Vec3 fwd = car.Forward();
-    const Vec3 want = (Cross(fwd, velocity.Normalized()) - fwd * car.Right().y) * airStabilization;
-    const float blend = 1.0f - std::exp(-airStabilization * dt);
-    body->SetAngularVelocity(Lerp(body->AngularVelocity(), want, blend));
-  }
+  HoldYaw(*body, speed, steerAngle, grounded, dt);
+  chord_valid_ = FollowSurface(*body, dt);
+  if (airStabilization > 0 && grounded == 0 && v2 > 4) StabiliseInAir(*body, velocity, dt);
 
   currentSpeed = speed * 3.6f;
   currentRpm = powertrain_.Rpm();
   currentGear = powertrain_.Gear();
   UpdateModels();
+}
+
+void VehiclePhysicsController::ResolvePedals(float thr, float brk, float speed, float dt, float& drive, float& braking) {
+  // Throttle against backward motion and brake against forward motion both brake; a brake held at a
+  // standstill turns into reverse, which lasts until the brake is let go.
+  if (brk > 0.05f && std::fabs(speed) < kMoving && thr <= 0.05f) stopped_time_ += dt;
+  else if (brk <= 0.05f) stopped_time_ = 0;
+  if (brk <= 0.05f || thr > 0.05f) reversing_ = false;
+  if (stopped_time_ >= kReverseDelay) reversing_ = true;
+  if (reversing_) {
+    drive = -brk;
+  } else {
+    if (thr > 0.05f) {
+      if (speed < -kMoving) braking = thr;
+      else drive = thr;
+    }
+    if (brk > 0.05f) braking = std::max(braking, brk);
+  }
+  if (braking > 0 && drive > 0) drive = 0;
+}
+
+void VehiclePhysicsController::SetWheelForces(float forcePerDriven, float braking, float steerAngle, bool hand,
+                                              float radius) {
+  const float brakePerWheel = braking * std::max(0.0f, brakeTorque) / 4.0f / radius;
+  for (int i = 0; i < int(wheels_.size()); ++i) {
+    const WheelSlot& s = wheels_[std::size_t(i)];
+    const bool isDriven = wheelDrive == WheelDrive::All || (wheelDrive == WheelDrive::Front) == s.front;
+    rig_->SetEngineForce(i, isDriven ? forcePerDriven : 0.0f);
+    float b = brakePerWheel;
+    if (hand && !s.front) b = std::max(b, std::max(0.0f, brakeTorque) / 2.0f / radius);
+    if (!canControl) b = std::max(b, std::max(0.0f, brakeTorque) / 4.0f / radius);
+    rig_->SetBrakeForce(i, b);
+    rig_->SetGripScale(i, hand && !s.front && canControl ? handbrakeGrip : 1.0f);
+    rig_->SetSteering(i, s.front ? steerAngle : 0.0f);
+  }
+}
+
+void VehiclePhysicsController::HoldYaw(RigidBody& body, float speed, float steerAngle, int grounded, float dt) {
+  if (!(yawStability > 0 && grounded >= 2 && std::fabs(speed) > kMoving)) return;
+  // The road's normal under the car (the body's up when nothing touches).
+  Vec3 roadUp;
+  for (int i = 0; i < rig_->WheelCount(); ++i)
+    if (rig_->Wheel(i).grounded) roadUp += rig_->Wheel(i).contactNormal;
+  roadUp = roadUp.LengthSq() > 0.25f ? roadUp.Normalized() : GetObject().Up();
+  float base = wheelBase;
+  if (base <= 0 && wheels_.size() == 4) base = std::fabs(wheels_[0].connection.z - wheels_[2].connection.z);
+  base = std::max(0.5f, base);
+  const Vec3 w = body.AngularVelocity();
+  const float yawRate = Dot(w, roadUp);
+  const float wanted = speed * std::tan(steerAngle) / base;
+  const float blend = 1.0f - std::exp(-yawStability * dt);
+  body.SetAngularVelocity(w + roadUp * ((wanted - yawRate) * blend));
+}
+
+bool VehiclePhysicsController::FollowSurface(RigidBody& body, float dt) {
+  if (!(surfaceFollow > 0 && wheels_.size() == 4)) return false;
+  // Contact points and normals per axle; both axles must touch to know the road's shape.
+  Vec3 frontN, rearN, frontP, rearP;
+  int nf = 0, nr = 0;
+  for (int i = 0; i < 4; ++i) {
+    const RaycastVehicle::WheelState& ws = rig_->Wheel(i);
+    if (!ws.grounded) continue;
+    if (wheels_[std::size_t(i)].front) {
+      frontN += ws.contactNormal;
+      frontP += ws.contactPoint;
+      ++nf;
+    } else {
+      rearN += ws.contactNormal;
+      rearP += ws.contactPoint;
+      ++nr;
+    }
+  }
+  if (nf == 0 || nr == 0) return false;
+  const Vec3 chord = (frontP / float(nf) - rearP / float(nr)).Normalized();
+  const Vec3 normal = (frontN + rearN).Normalized();
+  const Quat frame = Quat::LookRotation(chord, normal);
+  const Vec3 up = GetObject().Up();
+  // The road under the car turns (pitch, and roll on a twisting road) as fast as the frame made by
+  // the line between the axles' contacts and their normal does: the body turns with it
+  // (feed-forward), and its up settles onto the contact normals (correction). Yaw stays the
+  // driver's.
+  Vec3 turn;
+  if (chord_valid_) {
+    Quat d = (frame * prev_frame_.Inverse()).Normalized();
+    if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
+    const float half = std::acos(std::clamp(d.w, -1.0f, 1.0f));
+    const float s = std::sin(half);
+    if (s > 1e-6f) turn = Vec3{d.x, d.y, d.z} * (2 * half / s / std::max(1e-4f, dt));
+  }
+  const Vec3 want = turn + Cross(up, normal) * surfaceFollow;
+  // Yaw is split off about the road's normal, not the body's up: while the body lags the road by a
+  // few degrees, its own up would leak part of a loop's roll into a yaw and steer it off the lane.
+  const Vec3 w = body.AngularVelocity();
+  const Vec3 yaw = normal * Dot(w, normal);
+  const Vec3 target = want - normal * Dot(want, normal);
+  const float blend = 1.0f - std::exp(-surfaceFollow * dt);
+  body.SetAngularVelocity(yaw + Lerp(w - yaw, target, blend));
+  prev_frame_ = frame;
+  return true;
+}
+
+void VehiclePhysicsController::StabiliseInAir(RigidBody& body, const Vec3& velocity, float dt) {
+  // Turn the nose towards the velocity (Cross gives the axis, its length the sine of the error) and
+  // the right side level; blend the body's spin towards that at the stabilization rate.
+  const Object& car = GetObject();
+  const Vec3 fwd = car.Forward();
+  const Vec3 want = (Cross(fwd, velocity.Normalized()) - fwd * car.Right().y) * airStabilization;
+  const float blend = 1.0f - std::exp(-airStabilization * dt);
+  body.SetAngularVelocity(Lerp(body.AngularVelocity(), want, blend));
 }
 
 void VehiclePhysicsController::UpdateModels() {

@@ -140,6 +140,15 @@ class VehiclePhysicsController : public Component {
   };
   bool FindWheels();
   void ReadInput();
+  // Throttle and brake (0..1, after the can-control switch) into drive (-1..1) and braking (0..1).
+  void ResolvePedals(float thr, float brk, float speed, float dt, float& drive, float& braking);
+  // Engine force (N per driven wheel), brakes, rear grip under the handbrake, front steering (radians).
+  void SetWheelForces(float forcePerDriven, float braking, float steerAngle, bool hand, float radius);
+  // Holds the yaw rate to what the steering asks of a car rolling on the road.
+  void HoldYaw(RigidBody& body, float speed, float steerAngle, int grounded, float dt);
+  // Turns the body with the road under both axles; false when they do not both touch.
+  bool FollowSurface(RigidBody& body, float dt);
+  void StabiliseInAir(RigidBody& body, const Vec3& velocity, float dt);
   void UpdateModels();
 
   std::unique_ptr<RaycastVehicle> rig_;

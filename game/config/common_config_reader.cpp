@@ -68,22 +68,8 @@ void ReadVideoAds(pugi::xml_node gameData, const char* element, VideoAdKind kind
       if (steps.VideoFileName) steps.VideoFileName(kind, n, a.value());
 }
 
-}  // namespace
-
-std::optional<ConfigError> ReadCommonConfig(pugi::xml_node gameData, const std::string& fileUrl, CommonConfig& c,
-                                            const CommonReadSteps& steps) {
-  if (!gameData) return ConfigError{fileUrl, "GameData", "", "is missing (the root element of the common file)"};
-
-  {
-    ElementReader e(fileUrl, gameData, "PopUpLvls");
-    if (!e.List("RateInLvls", c.RatingPopInLevels) || !e.List("ShareInLvls", c.SharingPopInLevels) ||
-        !e.List("Unlockupgradevideo", c.Watchvideoupgradelevelcomplete))
-      return e.Error();
-  }
-  {
-    ElementReader e(fileUrl, gameData, "Coins");
-    if (!e.Int("RateCoins", c.RateCoins) || !e.Int("ShareCoins", c.ShareCoins)) return e.Error();
-  }
+// The third network's switch and identifiers, the secondary network's game identifier.
+std::optional<ConfigError> ReadAdNetworks(pugi::xml_node gameData, const std::string& fileUrl, CommonConfig& c) {
   {
     ElementReader e(fileUrl, gameData, "FBAds");
     if (!e.Present()) {
@@ -100,6 +86,80 @@ std::optional<ConfigError> ReadCommonConfig(pugi::xml_node gameData, const std::
     ElementReader e(fileUrl, gameData, "UnityAds");
     if (e.Present() && !e.String("ID", c.SecondaryGameID)) return e.Error();
   }
+  return std::nullopt;
+}
+
+// The order in which the networks take turns, without the third one while it is off.
+std::optional<ConfigError> ReadRotations(pugi::xml_node gameData, const std::string& fileUrl, CommonConfig& c) {
+  ElementReader e(fileUrl, gameData, "AdType");
+  std::vector<int> rotation;
+  if (!e.List("RotationType", rotation)) return e.Error();
+  c.RotationAdsList = c.IsThirdNetworkOn != 0 ? rotation : WithoutThirdNetwork(rotation);
+  if (!e.List("RotationRewardType", rotation)) return e.Error();
+  c.RotationVideoAdsList = c.IsThirdNetworkOn != 0 ? rotation : WithoutThirdNetwork(rotation);
+  return std::nullopt;
+}
+
+// The seconds an ad waits on each page, and between ads.
+std::optional<ConfigError> ReadAdDelays(pugi::xml_node gameData, const std::string& fileUrl, CommonConfig& c) {
+  ElementReader e(fileUrl, gameData, "Addelay");
+  if (!e.Decimal("lcaddelay", c.LcAdDelay) || !e.Decimal("lfaddelay", c.LfAdDelay) ||
+      !e.Decimal("prelfdelay", c.PreLfAdDelay))
+    return e.Error();
+  // One attribute for both pages: the file has no level-selection delay of its own.
+  float upgrade = 0;
+  if (!e.Decimal("upldelay", upgrade)) return e.Error();
+  c.LsAdDelay = upgrade;
+  c.UpgradeAdDelay = upgrade;
+  if (!e.OptionalDecimal("AdCallDelay", c.AdCallDelay) || !e.Int("Addelay", c.AdDelay) ||
+      !e.Int("AdStartdelay", c.AdStartdelay))
+    return e.Error();
+  c.LastAdShownTime = -static_cast<float>(c.AdDelay);
+  return std::nullopt;
+}
+
+// The pages that show an ad, and the session an ad may first show in.
+std::optional<ConfigError> ReadAdPages(pugi::xml_node gameData, const std::string& fileUrl, CommonConfig& c,
+                                       const CommonReadSteps& steps) {
+  ElementReader e(fileUrl, gameData, "AdIn");
+  std::vector<int> slots;
+  if (!e.List("pages", slots)) return e.Error();
+  if (!WriteSlots(slots, c.AdInPages)) {
+    e.Fail("pages", TooLong(slots.size(), c.AdInPages.size()));
+    return e.Error();
+  }
+  if (e.Has("MenuAdInPages")) {
+    if (!e.List("MenuAdInPages", slots)) return e.Error();
+    if (!WriteSlots(slots, c.MenuAdInPages)) {
+      e.Fail("MenuAdInPages", TooLong(slots.size(), c.MenuAdInPages.size()));
+      return e.Error();
+    }
+  }
+  Call(steps.MenuSceneCheck);
+  if (!e.Int("startFrom", c.AdsStartFromSession) || !e.OptionalInt("moregames", c.IsMoreGamesOn) ||
+      !e.OptionalInt("IsMenuAdOnlyOnce", c.IsMenuAdOnlyOnce))
+    return e.Error();
+  Call(steps.RestartRotations);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ConfigError> ReadCommonConfig(pugi::xml_node gameData, const std::string& fileUrl, CommonConfig& c,
+                                            const CommonReadSteps& steps) {
+  if (!gameData) return ConfigError{fileUrl, "GameData", "", "is missing (the root element of the common file)"};
+
+  {
+    ElementReader e(fileUrl, gameData, "PopUpLvls");
+    if (!e.List("RateInLvls", c.RatingPopInLevels) || !e.List("ShareInLvls", c.SharingPopInLevels) ||
+        !e.List("Unlockupgradevideo", c.Watchvideoupgradelevelcomplete))
+      return e.Error();
+  }
+  {
+    ElementReader e(fileUrl, gameData, "Coins");
+    if (!e.Int("RateCoins", c.RateCoins) || !e.Int("ShareCoins", c.ShareCoins)) return e.Error();
+  }
+  if (auto error = ReadAdNetworks(gameData, fileUrl, c)) return error;
   {
     ElementReader e(fileUrl, gameData, "AppReview");
     if (!e.Present()) {
@@ -108,58 +168,17 @@ std::optional<ConfigError> ReadCommonConfig(pugi::xml_node gameData, const std::
       return e.Error();
     }
   }
-  {
-    ElementReader e(fileUrl, gameData, "AdType");
-    std::vector<int> rotation;
-    if (!e.List("RotationType", rotation)) return e.Error();
-    c.RotationAdsList = c.IsThirdNetworkOn != 0 ? rotation : WithoutThirdNetwork(rotation);
-    if (!e.List("RotationRewardType", rotation)) return e.Error();
-    c.RotationVideoAdsList = c.IsThirdNetworkOn != 0 ? rotation : WithoutThirdNetwork(rotation);
-  }
+  if (auto error = ReadRotations(gameData, fileUrl, c)) return error;
   {
     ElementReader e(fileUrl, gameData, "Desc");
     if (!e.String("RateDesc", c.RateDesc) || !e.String("ShareDesc", c.ShareDesc)) return e.Error();
   }
-  {
-    ElementReader e(fileUrl, gameData, "Addelay");
-    if (!e.Decimal("lcaddelay", c.LcAdDelay) || !e.Decimal("lfaddelay", c.LfAdDelay) ||
-        !e.Decimal("prelfdelay", c.PreLfAdDelay))
-      return e.Error();
-    // One attribute for both pages: the file has no level-selection delay of its own.
-    float upgrade = 0;
-    if (!e.Decimal("upldelay", upgrade)) return e.Error();
-    c.LsAdDelay = upgrade;
-    c.UpgradeAdDelay = upgrade;
-    if (!e.OptionalDecimal("AdCallDelay", c.AdCallDelay) || !e.Int("Addelay", c.AdDelay) ||
-        !e.Int("AdStartdelay", c.AdStartdelay))
-      return e.Error();
-    c.LastAdShownTime = -static_cast<float>(c.AdDelay);
-  }
+  if (auto error = ReadAdDelays(gameData, fileUrl, c)) return error;
   {
     ElementReader e(fileUrl, gameData, "shareLink");
     if (!e.String("urlFB", c.ShareUrl)) return e.Error();
   }
-  {
-    ElementReader e(fileUrl, gameData, "AdIn");
-    std::vector<int> slots;
-    if (!e.List("pages", slots)) return e.Error();
-    if (!WriteSlots(slots, c.AdInPages)) {
-      e.Fail("pages", TooLong(slots.size(), c.AdInPages.size()));
-      return e.Error();
-    }
-    if (e.Has("MenuAdInPages")) {
-      if (!e.List("MenuAdInPages", slots)) return e.Error();
-      if (!WriteSlots(slots, c.MenuAdInPages)) {
-        e.Fail("MenuAdInPages", TooLong(slots.size(), c.MenuAdInPages.size()));
-        return e.Error();
-      }
-    }
-    Call(steps.MenuSceneCheck);
-    if (!e.Int("startFrom", c.AdsStartFromSession) || !e.OptionalInt("moregames", c.IsMoreGamesOn) ||
-        !e.OptionalInt("IsMenuAdOnlyOnce", c.IsMenuAdOnlyOnce))
-      return e.Error();
-    Call(steps.RestartRotations);
-  }
+  if (auto error = ReadAdPages(gameData, fileUrl, c, steps)) return error;
 
   ReadVideoAds(gameData, "GamesAds", VideoAdKind::Game, fileUrl, c.GameAdsVidoLinkList, c.GameAdsLinkToList, steps);
 
