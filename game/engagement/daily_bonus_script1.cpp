@@ -13,6 +13,7 @@
 #include "game/flow/loading.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -61,10 +62,6 @@ void WriteCalendar(kr::Prefs& p, const CalendarState& s) {
   keys::CurrentDayCount.Set(p, s.CurrentDayCount);
 }
 
-void Show(const kr::Ref<kr::Object>& o) {
-  if (o) o->SetActive(true);
-}
-
 }  // namespace
 
 void DailyBonusScript1::OnCreate() { currentdate = UtcDate(GetEngine().GetClock().Now()); }
@@ -101,7 +98,7 @@ void DailyBonusScript1::GiveDailyBonus() {
   }
   if (day.text && DayilyBonusText) DayilyBonusText->SetText(day.text);
   const std::array<const kr::Ref<kr::Object>*, 7> markers = {&b0, &B2, &B3, &B4, &B5, &B6, &B7};
-  for (int i = 0; i < day.markers; ++i) Show(*markers[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < day.markers; ++i) PageSet::Show(*markers[static_cast<std::size_t>(i)], true);
   if (TodayClaimBtn) TodayClaimBtn->SetLocalPosition({day.claimX, day.claimY, 0});
 }
 
@@ -112,13 +109,13 @@ void DailyBonusScript1::DailyFunction(std::string Button) {
   claim_pending_ = true;
   const int n = keys::CurrentDayCount.Get(prefs);
   Log().Info("daily bonus scene: claimed day " + std::to_string(n));
-  Show(RightMarkObj);
+  PageSet::Show(RightMarkObj, true);
   const CalendarClaimMark mark = CalendarClaimFor(n);
   const std::array<const kr::Ref<kr::Object>*, 7> marks = {&r1, &r2, &r3, &r4, &r5, &r6, &r7};
-  Show(*marks[static_cast<std::size_t>(mark.mark - 1)]);
+  PageSet::Show(*marks[static_cast<std::size_t>(mark.mark - 1)], true);
   if (RightMarkObj) RightMarkObj->SetLocalPosition({mark.x, mark.y, 0});
   if (mark.unlocksVehicle10) keys::DinoUnlocked.Set(prefs, 10, true);
-  Show(Particle);
+  PageSet::Show(Particle, true);
   Invoke(&DailyBonusScript1::ClaimBtnAction, kClaimDelaySeconds);
 }
 

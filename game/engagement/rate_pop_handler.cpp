@@ -16,6 +16,7 @@
 #include "game/engagement/review_manager_handler.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -31,12 +32,6 @@ KR_REGISTER_COMPONENT(RatePopHandler) {
   KR_OP(ThankYouClick);
   KR_OP(Close);
 }
-
-namespace {
-void SetShown(const kr::Ref<kr::Object>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-}  // namespace
 
 void RatePopHandler::OnCreate() {
   GetObject().SetActive(false);
@@ -60,19 +55,19 @@ void RatePopHandler::Open() {
     return;
   }
   GetObject().SetActive(true);
-  for (auto& s : FillStars) SetShown(s, false);
-  SetShown(RateBtn, false);
-  SetShown(ThankYouBtn, false);
+  for (auto& s : FillStars) PageSet::Show(s, false);
+  PageSet::Show(RateBtn, false);
+  PageSet::Show(ThankYouBtn, false);
   if (!v.RateDesc.empty() && Desc) Desc->SetText(v.RateDesc);
   DropIn(GetEngine(), PopUp);
 }
 
 void RatePopHandler::StarClick(int StarCount) {
-  SetShown(RateBtn, false);
-  SetShown(ThankYouBtn, false);
+  PageSet::Show(RateBtn, false);
+  PageSet::Show(ThankYouBtn, false);
   for (int i = 0; i < StarCount && i < static_cast<int>(FillStars.size()); ++i)
-    SetShown(FillStars[static_cast<std::size_t>(i)], true);
-  SetShown(StarCount >= 4 ? RateBtn : ThankYouBtn, true);
+    PageSet::Show(FillStars[static_cast<std::size_t>(i)], true);
+  PageSet::Show(StarCount >= 4 ? RateBtn : ThankYouBtn, true);
 }
 
 void RatePopHandler::RateClick() {

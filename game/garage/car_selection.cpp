@@ -13,7 +13,7 @@
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/menu_manager.h"
-#include "game/ui/effects/object_visibility.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -44,23 +44,23 @@ void CarSelection::UpdateDinos() {
   Log().Info("carousel vehicle " + std::to_string(CurIndex) + " owned " + (owned ? "true" : "false") + ", money " +
              std::to_string(money));
   if (kr::Text* t = MoneyAvail.Get()) t->SetText(std::to_string(money));
-  ShowOnly(AllDinos, CurIndex - 1);
+  PageSet::ShowOnly(AllDinos, CurIndex - 1);
   if (owned) {
     Log().Info("unlocked");
-    SetVisible(Lock, false);
-    SetVisible(BuyButton, false);
-    SetVisible(PricePatch, false);
-    SetVisible(PlayButton, true);
+    PageSet::Show(Lock, false);
+    PageSet::Show(BuyButton, false);
+    PageSet::Show(PricePatch, false);
+    PageSet::Show(PlayButton, true);
   } else {
-    SetVisible(Lock, true);
+    PageSet::Show(Lock, true);
     const int price = PriceOf(CurIndex);
     if (kr::Text* t = PriceText.Get()) t->SetText(price >= 0 ? std::to_string(price) : std::string());
-    SetVisible(BuyButton, true);
-    SetVisible(PlayButton, false);
-    SetVisible(PricePatch, true);
+    PageSet::Show(BuyButton, true);
+    PageSet::Show(PlayButton, false);
+    PageSet::Show(PricePatch, true);
   }
-  ShowOnly(AllSpecs, CurIndex - 1);
-  ShowOnly(Carnames, CurIndex - 1);
+  PageSet::ShowOnly(AllSpecs, CurIndex - 1);
+  PageSet::ShowOnly(Carnames, CurIndex - 1);
 }
 
 void CarSelection::UpdateIndex(bool inc) {

@@ -16,7 +16,7 @@
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
 #include "game/ui/effects/page_anim_handler.h"
-#include "game/ui/effects/object_visibility.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -77,8 +77,8 @@ void UpgradeManager::Call_Page(e_PageState mstate) {
   m_PageState = mstate;
   switch (mstate) {
     case e_PageState::LevelSelection:
-      SetVisible(mg_VehicleObj, false);
-      SetVisible(mg_Scroll, true);
+      PageSet::Show(mg_VehicleObj, false);
+      PageSet::Show(mg_Scroll, true);
       StaticVariables::IsShowCameraInStart = true;
       TweenIn(mg_Levelselect);
       TweenOut(mg_Upgrade);
@@ -86,17 +86,17 @@ void UpgradeManager::Call_Page(e_PageState mstate) {
       TweenOut(mg_Store);
       break;
     case e_PageState::Store:
-      SetVisible(mg_Scroll, false);
-      SetVisible(mg_VehicleObj, false);
+      PageSet::Show(mg_Scroll, false);
+      PageSet::Show(mg_VehicleObj, false);
       TweenOut(mg_Upgrade);
       TweenOut(mg_Btns);
       TweenOut(mg_Levelselect);
       TweenIn(mg_Store);
       break;
     case e_PageState::Upgrade:
-      SetVisible(mg_VehicleObj, true);
+      PageSet::Show(mg_VehicleObj, true);
       DisplayVehicle();
-      SetVisible(mg_Scroll, false);
+      PageSet::Show(mg_Scroll, false);
       TweenOut(mg_Levelselect);
       TweenIn(mg_Upgrade);
       TweenOut(mg_Store);
@@ -108,7 +108,7 @@ void UpgradeManager::Call_Page(e_PageState mstate) {
 
 void UpgradeManager::DisplayVehicle() {
   TweenOut(mg_Btns);
-  SetVisible(mg_BtnNext, mi_VehicleID < kLastVehicle);
+  PageSet::Show(mg_BtnNext, mi_VehicleID < kLastVehicle);
   if (kr::Object* prev = mg_BtnPrev.Get())
     if (auto* img = prev->GetComponent<kr::Image>()) img->SetEnabled(mi_VehicleID > 0);
   Invoke(&UpgradeManager::Set_Details, kDetailsDelaySeconds);
@@ -142,7 +142,7 @@ void UpgradeManager::OnBtnClick(const std::string& _str) {
     Call_Page(e_PageState::LevelSelection);
     Log().Info("---- Play ");
   } else if (_str == "Btn_UpBack") {
-    SetVisible(mg_VehicleObj, false);
+    PageSet::Show(mg_VehicleObj, false);
     StaticVariables::str_SceneToLoad = kMenuScene;
     GetEngine().LoadScene(kLoadingScene);
   }
@@ -253,19 +253,19 @@ void UpgradeManager::Set_Details() {
 
   kr::Prefs& prefs = PlayerPrefs(GetEngine());
   if (IsUnlocked(StaticVariables::strUnlockedVehicles(prefs), id)) {
-    SetVisible(mg_BtnPlay, true);
-    SetVisible(mg_BtnBuy, false);
-    SetVisible(mg_BtnFB, false);
+    PageSet::Show(mg_BtnPlay, true);
+    PageSet::Show(mg_BtnBuy, false);
+    PageSet::Show(mg_BtnFB, false);
   } else if (id == kSharedVehicle) {
-    SetVisible(mg_BtnPlay, false);
-    SetVisible(mg_BtnFB, true);
-    SetVisible(mg_BtnBuy, false);
+    PageSet::Show(mg_BtnPlay, false);
+    PageSet::Show(mg_BtnFB, true);
+    PageSet::Show(mg_BtnBuy, false);
   } else {
     if (id >= 0 && static_cast<std::size_t>(id) < mi_VehicleCost.size())
       SetText(Text_VehicleCost, mi_VehicleCost[std::size_t(id)]);
-    SetVisible(mg_BtnPlay, false);
-    SetVisible(mg_BtnBuy, true);
-    SetVisible(mg_BtnFB, false);
+    PageSet::Show(mg_BtnPlay, false);
+    PageSet::Show(mg_BtnBuy, true);
+    PageSet::Show(mg_BtnFB, false);
   }
   TweenIn(mg_Btns);
 }
@@ -283,14 +283,14 @@ kr::Routine UpgradeManager::HideAfterSlide(kr::Ref<kr::Object> slidOut, kr::Vec3
 }
 
 void UpgradeManager::activemaincam() {
-  SetVisible(cam1, false);
-  SetVisible(cam2, true);
-  SetVisible(allcarsset, false);
-  SetVisible(skip_btn, false);
-  SetVisible(allcarsmainset, true);
-  SetVisible(mg_Upgrade, true);
+  PageSet::Show(cam1, false);
+  PageSet::Show(cam2, true);
+  PageSet::Show(allcarsset, false);
+  PageSet::Show(skip_btn, false);
+  PageSet::Show(allcarsmainset, true);
+  PageSet::Show(mg_Upgrade, true);
   // Opening on the last vehicle keeps its next control hidden (DisplayVehicle hid it).
-  SetVisible(mg_BtnNext, mi_VehicleID < kLastVehicle);
+  PageSet::Show(mg_BtnNext, mi_VehicleID < kLastVehicle);
 }
 
 KR_REGISTER_ENUM(UpgradeManager::e_PageState, {{"None", 0}, {"Upgrade", 1}, {"Store", 2}, {"LevelSelection", 3}});

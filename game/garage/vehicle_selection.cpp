@@ -14,7 +14,7 @@
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/menu_manager.h"
-#include "game/ui/effects/object_visibility.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -26,17 +26,17 @@ void VehicleSelection::BarTargets(int i, float& speed, float& brake, float& hand
 
 void VehicleSelection::OnStart() {
   kr::Prefs& prefs = PlayerPrefs(GetEngine());
-  SetVisible(hand, false);
+  PageSet::Show(hand, false);
   if (!keys::IsFirstTimePlay.Get(prefs)) {
     keys::IsFirstTimePlay.Set(prefs, true);
-    SetVisible(hand, true);
+    PageSet::Show(hand, true);
   }
   ShowCash();
   AnimateBars();
 }
 
 void VehicleSelection::OnActivate() {
-  if (MenuManager* menu = MenuManager::instance.Get()) SetVisible(menu->allVsCars, true);
+  if (MenuManager* menu = MenuManager::instance.Get()) PageSet::Show(menu->allVsCars, true);
   CheckIndx();
 }
 
@@ -53,19 +53,19 @@ void VehicleSelection::ShowCash() {
 
 void VehicleSelection::CheckIndx() {
   Log().Info("vehicle " + std::to_string(indx));
-  ShowOnly(allCars, indx);
-  ShowOnly(carNames, indx);
-  ShowOnly(carSpecifications, indx);
+  PageSet::ShowOnly(allCars, indx);
+  PageSet::ShowOnly(carNames, indx);
+  PageSet::ShowOnly(carSpecifications, indx);
   const int price = PriceOf(indx);
   if (kr::Text* t = priceText.Get()) t->SetText(price >= 0 ? std::to_string(price) : std::string());
   const bool owned = Owned(indx);
-  for (const kr::Ref<kr::Object>& o : {buyBtn, storebuy, pricePatch}) SetVisible(o, !owned);
+  for (const kr::Ref<kr::Object>& o : {buyBtn, storebuy, pricePatch}) PageSet::Show(o, !owned);
   if (!owned)
     if (kr::Object* plate = pricePatch.Get())
       if (auto* img = plate->GetComponent<kr::Image>()) img->SetEnabled(true);
-  SetVisible(selectBtn, owned);
-  SetVisible(dBPatch, false);
-  SetVisible(bpPatch, false);
+  PageSet::Show(selectBtn, owned);
+  PageSet::Show(dBPatch, false);
+  PageSet::Show(bpPatch, false);
   ShowCash();
 }
 
@@ -94,8 +94,8 @@ void VehicleSelection::BuyBtnFun() {
   keys::DinoUnlocked.Set(prefs, indx, true);
   keys::TotalMoney.Set(prefs, money - price);
   ShowCash();
-  for (const kr::Ref<kr::Object>& o : {buyBtn, storebuy, pricePatch}) SetVisible(o, false);
-  SetVisible(selectBtn, true);
+  for (const kr::Ref<kr::Object>& o : {buyBtn, storebuy, pricePatch}) PageSet::Show(o, false);
+  PageSet::Show(selectBtn, true);
 }
 
 void VehicleSelection::UserAgrees() {

@@ -7,7 +7,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
-#include "game/ui/effects/object_visibility.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -15,7 +15,7 @@ void Watchvideoupgradescript::OnCreate() {
   const int stored = keys::Watchvideoupgradepopup.Get(PlayerPrefs(GetEngine()));
   // A stored index from a scene with more variants (or a damaged one) starts the rotation over.
   Popuptype = (stored >= 0 && stored < static_cast<int>(Rewardpopuptypes.size())) ? stored : 0;
-  ShowOnly(Rewardpopuptypes, -1);
+  PageSet::ShowOnly(Rewardpopuptypes, -1);
   // A pop-up that starts hidden in its scene is created by its first opening, which keeps it up.
   if (!opening_) GetObject().SetActive(false);
 }
@@ -29,7 +29,7 @@ bool Watchvideoupgradescript::Open(Watchvideopopuptype temp) {
   opening_ = false;
   Popupopened = true;
   timervalue = 0;
-  ShowOnly(Rewardpopuptypes, Popuptype);
+  PageSet::ShowOnly(Rewardpopuptypes, Popuptype);
   auto* tw = GetEngine().GetService<kr::TweenService>();
   if (Popuptype >= 0 && static_cast<std::size_t>(Popuptype) < Rewardpopuptypes.size())
     if (kr::Object* variant = Rewardpopuptypes[std::size_t(Popuptype)].Get(); variant && tw) {

@@ -19,6 +19,7 @@
 #include "game/vehicle/in_game_car_handler.h"
 #include "game/vehicle/mobile_control_buttons.h"
 #include "game/vehicle/vehicle_controller.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -29,9 +30,6 @@ constexpr double kBluePrintFadeSeconds = 0.5;
 constexpr double kCoinsShownSeconds = 2.0;
 constexpr int kBluePrintsPerBox = 100;
 
-void Show(const kr::Ref<kr::Object>& o, bool on) {
-  if (kr::Object* p = o.Get()) p->SetActive(on);
-}
 }  // namespace
 
 KR_REGISTER_COMPONENT(InGameUiManager) {
@@ -120,10 +118,10 @@ void InGameUiManager::PauseGame() {
 void InGameUiManager::CloseHelp() {
   ShowPage(kHelpPage, false);
   ShowHud(true);
-  Show(ControlSelPage, true);
+  PageSet::Show(ControlSelPage, true);
 }
 
-void InGameUiManager::CloseControlSelectionPage() { Show(ControlSelPage, false); }
+void InGameUiManager::CloseControlSelectionPage() { PageSet::Show(ControlSelPage, false); }
 
 void InGameUiManager::ShowInGameAfterLevelsShown() {
   TakeVehicle();

@@ -11,15 +11,13 @@
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/menu_manager.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
 namespace {
 void SetLabel(const kr::Ref<kr::Text>& t, int v) {
   if (kr::Text* text = t.Get()) text->SetText(std::to_string(v));
-}
-void Show(const kr::Ref<kr::Object>& o, bool on) {
-  if (kr::Object* p = o.Get()) p->SetActive(on);
 }
 }  // namespace
 
@@ -41,7 +39,7 @@ KR_REGISTER_COMPONENT(LevelComplete) {
 
 // OnStart runs once per component, so the payment is made once however often the page is shown.
 void LevelComplete::OnStart() {
-  Show(gameWinPopUp, false);
+  PageSet::Show(gameWinPopUp, false);
   kr::Prefs& prefs = PlayerPrefs(GetEngine());
   if (LevelManager* lm = LevelManager::_instance.Get()) {
     const int score = lm->levelScore;
@@ -53,26 +51,26 @@ void LevelComplete::OnStart() {
     SetLabel(totalCash, cash);
     Log().Info("level complete: paid " + std::to_string(score + kLevelBonus) + ", balance " + std::to_string(cash));
   }
-  if (keys::UnlockedLevels.Get(prefs) > kWinPopUpAbove) Show(gameWinPopUp, true);
+  if (keys::UnlockedLevels.Get(prefs) > kWinPopUpAbove) PageSet::Show(gameWinPopUp, true);
   if (bannerAd* banner = bannerAd::instance.Get()) banner->showMediumBanner();
 }
 
 void LevelComplete::OnNextClick() {
-  Show(LoadingPage, true);
+  PageSet::Show(LoadingPage, true);
   MenuManager::fromLevelComplete = true;
   Invoke(&LevelComplete::GotoMenu, kMenuDelaySeconds);
   callAd();
 }
 
 void LevelComplete::HomeClick() {
-  Show(LoadingPage, true);
+  PageSet::Show(LoadingPage, true);
   MenuManager::fromLevelComplete = false;
   Invoke(&LevelComplete::GotoMenu, kMenuDelaySeconds);
   callAd();
 }
 
 void LevelComplete::Replay() {
-  Show(LoadingPage, true);
+  PageSet::Show(LoadingPage, true);
   Invoke(&LevelComplete::GotoIngame, kReplayDelaySeconds);
   callAd();
 }

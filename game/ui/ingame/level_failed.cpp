@@ -8,14 +8,9 @@
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/menu_manager.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
-
-namespace {
-void Show(const kr::Ref<kr::Object>& o, bool on) {
-  if (kr::Object* p = o.Get()) p->SetActive(on);
-}
-}  // namespace
 
 KR_REGISTER_COMPONENT(LevelFailed) {
   KR_FIELD(LoadingPage).Required();
@@ -33,7 +28,7 @@ void LevelFailed::OnStart() {
 
 void LevelFailed::RetryGame() {
   callAd();
-  Show(LoadingPage, true);
+  PageSet::Show(LoadingPage, true);
   Invoke(&LevelFailed::GotoRetry, kLeaveDelaySeconds);
 }
 
@@ -44,7 +39,7 @@ void LevelFailed::GotoRetry() {
 
 void LevelFailed::Home() {
   callAd();
-  Show(LoadingPage, true);
+  PageSet::Show(LoadingPage, true);
   MenuManager::fromLevelComplete = false;
   Invoke(&LevelFailed::GotoHome, kLeaveDelaySeconds);
 }

@@ -1,4 +1,5 @@
 #include "game/ui/ingame/ui_manager.h"
+#include "game/ui/pages/page_set.h"
 
 #include "engine/script/script_statics.h"
 
@@ -6,12 +7,6 @@
 #include "engine/core/registry.h"
 
 namespace kickramp {
-
-namespace {
-void Show(const kr::Ref<kr::Object>& o, bool on) {
-  if (kr::Object* p = o.Get()) p->SetActive(on);
-}
-}  // namespace
 
 KR_REGISTER_COMPONENT(UIManager) {
   KR_FIELD(Menu);
@@ -41,8 +36,8 @@ void UIManager::OnCreate() {
 
 void UIManager::ShowOnly(const kr::Ref<kr::Object>& page) {
   for (const kr::Ref<kr::Object>* p : {&Menu, &SelectLevel, &Upgrade, &Settings, &Store, &Pause, &LevelComplete, &LevelFail, &OtherPage})
-    if (p != &page) Show(*p, false);
-  Show(page, true);
+    if (p != &page) PageSet::Show(*p, false);
+  PageSet::Show(page, true);
 }
 
 void UIManager::ShowMenu() {
@@ -63,8 +58,8 @@ void UIManager::ShowSettings() {
   defaultpage.clear();
 }
 
-void UIManager::ShowPause() { Show(Pause, true); }
-void UIManager::ShowComplete() { Show(LevelComplete, true); }
-void UIManager::ShowFail() { Show(LevelFail, true); }
+void UIManager::ShowPause() { PageSet::Show(Pause, true); }
+void UIManager::ShowComplete() { PageSet::Show(LevelComplete, true); }
+void UIManager::ShowFail() { PageSet::Show(LevelFail, true); }
 
 }  // namespace kickramp

@@ -10,7 +10,7 @@
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/menu_manager.h"
-#include "game/ui/effects/object_visibility.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -39,7 +39,7 @@ void LevelButton::OnStart() {
   else Log().Warning("LevelButton " + GetObject().Path() + ": the name gives no level number; level " +
                      std::to_string(LevelNum) + " kept");
   if (kr::Text* t = LevelText.Get()) t->SetText(std::to_string(LevelNum));
-  if (Unlocked()) SetVisible(Lock, false);
+  if (Unlocked()) PageSet::Show(Lock, false);
 }
 
 void LevelButton::OnPointerClick(const kr::PointerEvent&) { OnTap(); }

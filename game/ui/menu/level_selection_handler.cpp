@@ -12,7 +12,7 @@
 #include "game/audio/sounds_handler.h"
 #include "game/state/player_prefs.h"
 #include "game/state/static_variables.h"
-#include "game/ui/effects/object_visibility.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -34,7 +34,7 @@ void LevelSelectionHandler::Check_LevelLock() {
     mg_LevelLock.push_back(b && b->ChildCount() > kLockChild ? b->Child(kLockChild) : nullptr);
   }
   const int hide = std::clamp(unlockedLvls, 0, static_cast<int>(mg_LevelLock.size()));
-  for (int i = 0; i < hide; ++i) SetVisible(mg_LevelLock[static_cast<std::size_t>(i)], false);
+  for (int i = 0; i < hide; ++i) PageSet::Show(mg_LevelLock[static_cast<std::size_t>(i)], false);
 }
 
 void LevelSelectionHandler::Set_ScrollOnPosition() {

@@ -13,7 +13,7 @@
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
 #include "game/ui/effects/page_anim_handler.h"
-#include "game/ui/effects/object_visibility.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -83,19 +83,19 @@ void MenuHandler::OnBtnClick(std::string _str) {
 
 void MenuHandler::checkForSoundButtons() {
   const bool on = StaticVariables::iSoundStatus(PlayerPrefs(GetEngine())) == 1;
-  SetVisible(Text_SoundOn, on);
-  SetVisible(Text_SoundOff, !on);
+  PageSet::Show(Text_SoundOn, on);
+  PageSet::Show(Text_SoundOff, !on);
 }
 
 void MenuHandler::OnSignedInResponse() {
-  SetVisible(spr_SignIn, false);
-  SetVisible(spr_SignOut, true);
+  PageSet::Show(spr_SignIn, false);
+  PageSet::Show(spr_SignOut, true);
   Log().Info("---- Sign OUT");
 }
 
 void MenuHandler::OnSignedOutResponse() {
-  SetVisible(spr_SignIn, true);
-  SetVisible(spr_SignOut, false);
+  PageSet::Show(spr_SignIn, true);
+  PageSet::Show(spr_SignOut, false);
   Log().Info("---- Sign IN");
 }
 

@@ -13,7 +13,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
-#include "game/ui/effects/object_visibility.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
@@ -28,7 +28,7 @@ constexpr double kSignInCheckSeconds = 4.0;
 void MenuManager::OnStart() {
   kr::Engine& e = GetEngine();
   kr::Prefs& prefs = PlayerPrefs(e);
-  SetVisible(privacyPolicyPopUp, false);
+  PageSet::Show(privacyPolicyPopUp, false);
   // An absent switch is never "true", so a first start turns both on.
   for (const FlagKey& key : {keys::SoundKey, keys::MusicKey}) {
     if (!prefs.GetString(key.name).empty()) continue;
@@ -45,7 +45,7 @@ void MenuManager::OnStart() {
   if (fromLevelComplete) {
     ShowMenu(Menu::CarSelection);
     fromLevelComplete = false;
-    SetVisible(menucar, false);
+    PageSet::Show(menucar, false);
     ReportPage(AdManager::PageType::Upgrade);
   } else {
     ShowMenu(DefaultMenu);
@@ -59,16 +59,17 @@ void MenuManager::ShowMenu(int menu) {
     return;
   }
   if (SoundManager* sm = SoundManager::_instance.Get()) sm->PlaySound(kPageSound);
-  for (const kr::Ref<kr::Object>& page : AllMenus) SetVisible(page, false);
-  SetVisible(AllMenus[static_cast<std::size_t>(menu)], true);
+  // Every page goes first, so a page shown again is told it left and came back.
+  PageSet::ShowOnly(AllMenus, -1);
+  PageSet::Show(AllMenus[static_cast<std::size_t>(menu)], true);
   const Menu m = static_cast<Menu>(menu);
   if (m == Menu::MainMenu || m == Menu::Store || m == Menu::Settings) return;
-  SetVisible(LoadingPage, true);
+  PageSet::Show(LoadingPage, true);
   Invoke(&MenuManager::closeLoading, kLoadingOverlaySeconds);
 }
 
 void MenuManager::menuplay() {
-  SetVisible(menucar, false);
+  PageSet::Show(menucar, false);
   ReportPage(AdManager::PageType::Upgrade);
 }
 
@@ -87,12 +88,12 @@ void MenuManager::ReportPage(AdPageType page) {
     ads->RunActions(page, keys::SelectedLevel.Get(PlayerPrefs(GetEngine())), 0);
 }
 
-void MenuManager::ShowPrivacyPolicy() { SetVisible(privacyPolicyPopUp, true); }
+void MenuManager::ShowPrivacyPolicy() { PageSet::Show(privacyPolicyPopUp, true); }
 
-void MenuManager::ClosePrivacyPolicy() { SetVisible(privacyPolicyPopUp, false); }
+void MenuManager::ClosePrivacyPolicy() { PageSet::Show(privacyPolicyPopUp, false); }
 
 void MenuManager::ExitPageClick() {
-  SetVisible(ExitPage, true);
+  PageSet::Show(ExitPage, true);
   kr::AdsService* ads = GetEngine().GetService<kr::AdsService>();
   Log().Info(std::string("exit page; ad network initialised: ") +
              (ads && ads->Secondary().IsInitialized() ? "true" : "false"));
@@ -100,18 +101,18 @@ void MenuManager::ExitPageClick() {
 
 void MenuManager::Exitgame(bool exit) {
   if (!exit) {
-    SetVisible(ExitPage, false);
+    PageSet::Show(ExitPage, false);
     return;
   }
   if (kr::Host* host = GetEngine().GetService<kr::Host>()) host->Quit();
   else GetEngine().RequestQuit(0);
 }
 
-void MenuManager::closeLoading() { SetVisible(LoadingPage, false); }
+void MenuManager::closeLoading() { PageSet::Show(LoadingPage, false); }
 
 void MenuManager::backcardesable() {
-  SetVisible(allVsCars, false);
-  SetVisible(menucar, true);
+  PageSet::Show(allVsCars, false);
+  PageSet::Show(menucar, true);
 }
 
 void MenuManager::LoadDailyBonus() { GetEngine().LoadScene(kDailyBonusScene); }

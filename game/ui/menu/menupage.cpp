@@ -5,52 +5,25 @@
 #include "engine/host/host.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
-#include "game/ui/effects/object_visibility.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
-void Menupage::opensettings() {
-  Log().Info("Menupage: settings");
-  SetVisible(settings, true);
+void Menupage::Move(const char* op, const std::string& trace) {
+  Log().Info("Menupage: " + trace);
+  if (PageSet* set = GetObject().GetComponent<PageSet>()) set->Press(*this, op);
+  else Log().Error("Menupage " + GetObject().Path() + ": no PageSet beside it; its pages do not move");
 }
 
-void Menupage::settingsclose() {
-  Log().Info("Menupage: settings closed");
-  SetVisible(menu, true);
-  SetVisible(settings, false);
-}
-
-void Menupage::play() {
-  Log().Info("Menupage: vehicle selection");
-  SetVisible(bikeselection, true);
-  SetVisible(bikeset3d, true);
-  SetVisible(menu, false);
-  SetVisible(menuset, false);
-  SetVisible(bgcanvas, false);
-}
+void Menupage::opensettings() { Move("opensettings", "settings"); }
+void Menupage::settingsclose() { Move("settingsclose", "settings closed"); }
+void Menupage::play() { Move("play", "vehicle selection"); }
+void Menupage::backtomenu() { Move("backtomenu", "back to the menu"); }
+void Menupage::backtobikeselection() { Move("backtobikeselection", "back to the vehicle selection"); }
 
 void Menupage::bikeselectplay() {
-  Log().Info("Menupage: vehicle " + std::to_string(CurIndex) + " chosen");
   keys::SelectedCar.Set(PlayerPrefs(GetEngine()), CurIndex);
-  SetVisible(ls, true);
-  SetVisible(bikeselection, false);
-  SetVisible(bikeset3d, false);
-}
-
-void Menupage::backtomenu() {
-  Log().Info("Menupage: back to the menu");
-  SetVisible(bikeselection, false);
-  SetVisible(bikeset3d, false);
-  SetVisible(menu, true);
-  SetVisible(bgcanvas, true);
-  SetVisible(menuset, true);
-}
-
-void Menupage::backtobikeselection() {
-  Log().Info("Menupage: back to the vehicle selection");
-  SetVisible(ls, false);
-  SetVisible(bikeselection, true);
-  SetVisible(bikeset3d, true);
+  Move("bikeselectplay", "vehicle " + std::to_string(CurIndex) + " chosen");
 }
 
 void Menupage::moregames() {

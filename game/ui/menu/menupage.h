@@ -1,8 +1,11 @@
 // Menupage: a page controller that switches its pages by plain showing and hiding: the main menu,
 // settings, the vehicle selection with its 3D showroom, and the level page. Choosing the vehicle
 // stores "SelectedCar" (always 1: nothing moves the carousel position kept here) and opens the level
-// page. Every operation leaves a short trace line in the log.
+// page. Every operation leaves a short trace line in the log. Which pages each operation shows and
+// hides is the row of the same name in the PageSet beside it (a row taken in any state).
 #pragma once
+
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -32,6 +35,8 @@ class Menupage : public kr::Component {
   void moregames();
 
  private:
+  // The page set's row named `op`, after the trace line.
+  void Move(const char* op, const std::string& trace);
   int CurIndex = 1;
 };
 

@@ -11,15 +11,15 @@
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
-#include "game/ui/effects/object_visibility.h"
+#include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
 void Settings::OnStart() {
   const int c = PlayerPrefs(GetEngine()).GetInt(StaticVariables::sv_iprefControls, keys::Controls.fallback);
-  SetVisible(steer, c == 1);
-  SetVisible(arrow, c != 0 && c != 1);
-  SetVisible(tilt, c == 0);
+  PageSet::Show(steer, c == 1);
+  PageSet::Show(arrow, c != 0 && c != 1);
+  PageSet::Show(tilt, c == 0);
   const auto* audio = GetEngine().GetService<kr::AudioService>();
   ShowSprite(audio ? audio->MasterVolume() != 0 : true);
 }
@@ -59,9 +59,9 @@ void Settings::MuteMusic() {
 
 void Settings::Choose(int controls) {
   PlayerPrefs(GetEngine()).SetInt(StaticVariables::sv_iprefControls, controls);
-  SetVisible(steer, controls == 1);
-  SetVisible(arrow, controls == 2);
-  SetVisible(tilt, controls == 0);
+  PageSet::Show(steer, controls == 1);
+  PageSet::Show(arrow, controls == 2);
+  PageSet::Show(tilt, controls == 0);
 }
 
 void Settings::Steering() { Choose(1); }

@@ -129,7 +129,7 @@ int PageSet::IndexOf(const std::string& name) const {
 
 const PageTransition* PageSet::Find(eGameState state, const std::string& button) const {
   for (const PageTransition& t : rows_)
-    if (t.state == state && t.button == button) return &t;
+    if ((t.anyState || t.state == state) && t.button == button) return &t;
   return nullptr;
 }
 
@@ -157,8 +157,11 @@ void PageSet::Run(kr::Component& controller, const PageTransition& row, eGameSta
       }
       case K::Open: StartRoutine(Open(kr::Ref<PageSet>(this), page, s.delay)); break;
       case K::Close: StartRoutine(Close(kr::Ref<PageSet>(this), page, s.delay)); break;
-      case K::Show: StartRoutine(Showing(page, true, s.delay)); break;
-      case K::Hide: StartRoutine(Showing(page, false, s.delay)); break;
+      case K::Show:
+      case K::Hide:
+        if (s.atOnce) Show(page, s.kind == K::Show);
+        else StartRoutine(Showing(page, s.kind == K::Show, s.delay));
+        break;
       case K::Call: Call(controller, s); break;
     }
   }

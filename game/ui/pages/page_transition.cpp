@@ -71,13 +71,14 @@ bool ParseStep(const std::vector<std::string>& w, const std::function<int(const 
   }
   if (verb == "open" || verb == "close" || verb == "show" || verb == "hide") {
     s.kind = verb == "open" ? K::Open : verb == "close" ? K::Close : verb == "show" ? K::Show : K::Hide;
-    if (!arity(3)) return false;
+    s.atOnce = (s.kind == K::Show || s.kind == K::Hide) && w.size() == 2;
+    if (!s.atOnce && !arity(3)) return false;
     s.page = pageIndex(w[1]);
     if (s.page < 0) {
       error = "\"" + w[1] + "\" is not a page of the set";
       return false;
     }
-    return Seconds(w[2], s.delay, error);
+    return s.atOnce || Seconds(w[2], s.delay, error);
   }
   if (verb == "call") {
     s.kind = K::Call;
@@ -117,7 +118,8 @@ bool ParsePageTransition(const std::string& row, const std::function<int(const s
     return false;
   }
   PageTransition t;
-  if (!StateNamed(head[0], t.state, error)) return false;
+  t.anyState = head[0] == "*";
+  if (!t.anyState && !StateNamed(head[0], t.state, error)) return false;
   t.button = head[1];
   for (const std::string& text : SplitSteps(row.substr(colon + 1))) {
     const std::vector<std::string> w = Words(text);

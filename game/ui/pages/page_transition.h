@@ -3,7 +3,8 @@
 //   "Menu Play: state None, push, close MenuPage 0.51, open LevelsPage 0.55"
 //
 // The row is taken when a button named "Play" is pressed while StaticVariables::mGameState is
-// Menu; its steps run in order at the press. Delays are game seconds.
+// Menu ("*" in place of the state: in any state); its steps run in order at the press. Delays are
+// game seconds.
 //
 //   state S               mGameState := S at once
 //   push                  remember the state of the press on the back stack
@@ -13,6 +14,7 @@
 //                         pop-up entrance, which stores P's entry state when it has finished
 //   close P d             after d: P's pop-up exit, which hides it (at once when P has no pop-up)
 //   show P d, hide P d    after d: show or hide P, no animation
+//   show P, hide P        the same at once
 //   call Op               the pressing controller's operation Op, at once
 //   call Op after d       Op as a scheduled call, d later
 //   call Op with V        Op with one argument: a number, true or false, or a word
@@ -35,6 +37,7 @@ struct PageStep {
   eGameState state = eGameState::None;  // State
   int page = -1;                        // Open, Close, Show, Hide: index in the set's pages
   float delay = 0;                      // game seconds; Call: only when `scheduled`
+  bool atOnce = false;                  // Show, Hide without a delay
   std::string op;                       // Call
   bool scheduled = false;               // Call ... after d
   bool hasArg = false;                  // Call ... with V
@@ -43,6 +46,7 @@ struct PageStep {
 
 struct PageTransition {
   eGameState state = eGameState::None;
+  bool anyState = false;  // "*": taken whatever the state
   std::string button;
   std::vector<PageStep> steps;
 };

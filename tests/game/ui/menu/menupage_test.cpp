@@ -10,6 +10,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/ui/menu/menupage.h"
 #include "tests/game/game_world.h"
+#include "tests/game/ui/pages/shipped_page_set.h"
 
 namespace kickramp {
 namespace {
@@ -18,10 +19,16 @@ TEST(MenupageTest, EachOperationShowsAndHidesItsPages) {
   test::GameWorld w;
   kr::Engine& e = w.E();
   auto* host = e.AddService(std::make_unique<kr::Host>(e, kr::HostOptions{true}));
-  auto* m = e.CreateObject("Menu")->AddComponent<Menupage>();
-  std::map<std::string, kr::Object*> pages;
-  for (const char* n : {"menu", "settings", "ls", "bikeselection", "bikeset3d", "menuset", "bgcanvas"})
-    pages[n] = e.CreateObject(n);
+  kr::Object* controller = e.CreateObject("Menu");
+  auto* m = controller->AddComponent<Menupage>();
+  // The pages by their field names, carrying the garage's object names.
+  std::map<std::string, kr::Object*> pages, byObjectName;
+  for (auto [n, objectName] : {std::pair{"menu", "MainPage"}, {"settings", "SettingsPage"}, {"ls", "LevelsPage"},
+                               {"bikeselection", "CarouselPage"}, {"bikeset3d", "CarouselSet"}, {"menuset", "MenuSet"},
+                               {"bgcanvas", "Vignette"}})
+    byObjectName[objectName] = pages[n] = e.CreateObject(objectName);
+  test::UseShippedPageSet(*controller->AddComponent<PageSet>(), "scenes/garage.json",
+                          [&](const std::string& n) { return byObjectName[n]; });
   m->menu = pages["menu"];
   m->settings = pages["settings"];
   m->ls = pages["ls"];

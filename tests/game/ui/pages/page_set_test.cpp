@@ -56,6 +56,12 @@ TEST(PageTransitionRow, ReadsEveryStepAndNamesTheWordThatDoesNot) {
   EXPECT_TRUE(t.steps[9].hasArg);
   EXPECT_EQ(t.steps[9].arg, "F_Menu");
 
+  // "*" takes the row in any state; show and hide without a delay act at once.
+  ASSERT_TRUE(ParsePageTransition("* tap: show A, hide B 0.5", page, t, err)) << err;
+  EXPECT_TRUE(t.anyState);
+  EXPECT_TRUE(t.steps[0].atOnce);
+  EXPECT_FALSE(t.steps[1].atOnce);
+
   struct Bad {
     const char* row;
     const char* says;
