@@ -49,7 +49,10 @@ bool ReadAnimation(const json& j, ProceduralAnimation& a, std::string& where, st
   if (a.kind == ProceduralKind::FallOver) a.axis = {1, 0, 0};
   if (a.kind == ProceduralKind::Spin) a.time = 0;
   if (a.kind == ProceduralKind::WalkTo) a.speed = 1.4f;
-  for (auto& [k, v] : j.items()) {
+  for (auto& item : j.items()) {
+    // Named references, not a structured binding: the lambdas below capture them.
+    const std::string& k = item.key();
+    const auto& v = item.value();
     auto number = [&](float& f) {
       if (!v.is_number()) { error = "\"" + k + "\" must be a number"; return false; }
       f = v.get<float>();

@@ -34,7 +34,7 @@ WebLimits ReadWebLimits(const Settings& settings, Logger& log) {
   return l;
 }
 
-Net::Net(const Settings& settings, Logger& log) : log_(log), client_(log, ReadWebLimits(settings, log)) {
+Net::Net(const Settings& settings, Logger& log) : client_(log, ReadWebLimits(settings, log)) {
   std::string mode = settings.GetString("net.reachability", "auto");
   if (mode != "auto") {
     override_ = ParseReachability(mode);

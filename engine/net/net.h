@@ -52,7 +52,6 @@ class Net : public Service {
  private:
   WebRequest Start(const std::string& url, WebRequestKind kind, const std::string& dest);
 
-  Logger& log_;
   WebClient client_;
   std::optional<Reachability> override_;
   Reachability detected_ = Reachability::None;

@@ -503,7 +503,7 @@ TEST_F(ScriptLaunchTest, DeviceFactsReachTheNewEngineBeforeItsFirstScene) {
 }
 
 TEST_F(ScriptLaunchTest, DeviceServicesAreScriptableAndKeepWhatTheScriptSetAcrossLaunches) {
-  auto devices = [this](Engine& e) {
+  auto devices = [](Engine& e) {
     e.AddService(std::make_unique<Host>(e, HostOptions{true}));
     e.AddService(std::make_unique<NotificationScheduler>(NotificationDatabasePath(e.GetPaths().data), e.GetClock(), e.Log()));
     e.AddService(std::make_unique<QualitySettings>(e.GetSettings()));
