@@ -72,8 +72,10 @@ void UIHandler::OnButtonClick(const std::string& _btnName) {
   const PageTransition* row = set->Press(*this, _btnName);
   if (!row) return;
   // The page "Back" returns to from the coin shop is the state a remembering row left.
-  for (const PageStep& step : row->steps)
+  for (const PageStep& step : row->steps) {
     if (step.kind == PageStep::Kind::Push) mPrevState = state;
+    if (step.kind == PageStep::Kind::Back) Log().Info("UIHandler: back from the shop to " + StateName(mPrevState));
+  }
 }
 
 kr::Ref<PageSet> UIHandler::Pages() {
