@@ -113,9 +113,11 @@ void Engine::RunStarts() {
 
 void Engine::SetInBackground(bool inBackground) {
   if (inBackground == in_background_) return;
-  in_background_ = inBackground;
   log_.Info(inBackground ? "app: in the background" : "app: back in the foreground");
-  if (!inBackground) time_.timeScale = scale_before_background_;
+  if (!inBackground) {
+    in_background_ = false;
+    time_.timeScale = scale_before_background_;
+  }
   for (auto& s : services_) s->OnBackground(inBackground);
   std::vector<Ref<Component>> told;
   for (auto& r : roots_)
@@ -125,10 +127,11 @@ void Engine::SetInBackground(bool inBackground) {
   for (auto& c : told)
     if (Component* live = c.Get()) live->OnApplicationPause(inBackground);
   // The scale as the components left it (a level's own pause set 0) is what coming back gives
-  // back; nothing runs while away.
+  // back; nothing runs while away, and a scale set while away only changes what comes back.
   if (inBackground) {
     scale_before_background_ = time_.timeScale;
     time_.timeScale = 0;
+    in_background_ = true;
   }
 }
 

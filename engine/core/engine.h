@@ -67,7 +67,9 @@ class Engine {
 
   // --- time ---
   const Time& GetTime() const { return time_; }
-  void SetTimeScale(double s) { time_.timeScale = s < 0 ? 0 : s; }
+  // In the background game time stays held: a scale set then (a routine that was already on its
+  // way to a pause page) is the scale coming back gives.
+  void SetTimeScale(double s) { (in_background_ ? scale_before_background_ : time_.timeScale) = s < 0 ? 0 : s; }
   double TimeScale() const { return time_.timeScale; }
   // Runs one frame of `realDt` real seconds (see the order above).
   void Frame(double realDt);

@@ -193,6 +193,14 @@ void InGameUIHandler::OnFrame() {
   }
 }
 
+void InGameUIHandler::OnApplicationPause(bool paused) {
+  // Leaving the app during play (a phone's home key, a call) pauses the run as its pause button
+  // does, at once rather than through the page routine: the player comes back to the pause page.
+  // Other pages only wait; game time is held while away either way. A handler without a pause page
+  // (the level scenes, whose GameManager pauses) leaves it to the scene.
+  if (paused && obj_Pause && StaticVariables::mGameState == eGameState::GamePlay) OpenPausePage();
+}
+
 void InGameUIHandler::GamePlay() {
   InGameCarHandler* holder = InGameCarHandler::instance.Get();
   if (!holder) return;
@@ -256,6 +264,10 @@ void InGameUIHandler::OnNextClick() { LoadLoadingScene("F_Upgrade"); }
 
 kr::Routine InGameUIHandler::ShowPausePage(float delay) {
   co_await kr::WaitSeconds(delay);
+  OpenPausePage();
+}
+
+void InGameUIHandler::OpenPausePage() {
   StaticVariables::mGameState = eGameState::Pause;
   PageSet::Show(obj_Pause, true);
   GetEngine().SetTimeScale(0);

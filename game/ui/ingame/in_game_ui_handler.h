@@ -91,12 +91,16 @@ class InGameUIHandler : public kr::Component {
   void OnActivate() override;
   void OnStart() override;
   void OnFrame() override;
+  // Going to the background during play opens obj_Pause, when set (state Pause, time scale 0).
+  void OnApplicationPause(bool paused) override;
 
   // The single entry of every page button.
   void OnButtonClick(const std::string& _btnName);
 
   // --- page routines: `delay` in game seconds ---
   kr::Routine ShowPausePage(float delay);
+  // Immediate: state Pause, page shown, time scale 0.
+  void OpenPausePage();
   // Immediate: time scale 1, page hidden, state GamePlay.
   void ClosePausePage();
   kr::Routine ShowShopPage(float delay);

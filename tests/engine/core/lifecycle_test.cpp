@@ -259,5 +259,45 @@ TEST(Lookups, TagNamePathAndComponents) {
   EXPECT_EQ(e.FindWithTag("Player"), nullptr) << "pending destroy is skipped by lookups";
 }
 
+
+// Pauses its "level" when the app leaves, as a game scene's pause page does.
+class PausesWhenAway : public Component {
+ public:
+  void OnApplicationPause(bool paused) override {
+    if (paused) GetEngine().SetTimeScale(0);
+  }
+};
+
+TEST(Background, TimeScaleComingBack) {
+  struct Case {
+    const char* name;
+    bool componentPauses;
+    double setWhileAway;  // < 0: nothing set while away
+    double expectedBack;
+  };
+  const Case cases[] = {
+      {"nothing pauses: time runs again", false, -1, 1},
+      {"the scene pauses itself on leaving", true, -1, 0},
+      {"a pause set while away holds after the return", false, 0, 0},
+      {"a scale set while away is the one that comes back", false, 0.5, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestWorld w;
+    Engine& e = w.E();
+    Object* o = e.CreateObject("scene");
+    if (c.componentPauses) o->AddComponent<PausesWhenAway>();
+    w.Frames(2);
+    e.SetInBackground(true);
+    const double held = e.GetTime().time;
+    if (c.setWhileAway >= 0) e.SetTimeScale(c.setWhileAway);
+    w.Frames(30);
+    EXPECT_EQ(e.TimeScale(), 0) << "game time is held while away";
+    EXPECT_EQ(e.GetTime().time, held);
+    e.SetInBackground(false);
+    EXPECT_EQ(e.TimeScale(), c.expectedBack);
+  }
+}
+
 }  // namespace
 }  // namespace kr
