@@ -10,13 +10,16 @@ namespace {
 
 // Low levels drop shadows and render the 3D frame at a lower resolution (the overlay stays
 // sharp); the top level adds soft shadows and multisampling.
+// The shadow lookup is most of a frame's pixel cost on a software rasteriser, so the middle levels
+// take one texel per lookup (a quarter of the work of a blended one) from a 1024 map, whose texels
+// of 4 to 6 cm keep the steps along a shadow's edge small.
 constexpr QualityLevelInfo kLevels[QualitySettings::kLevelCount] = {
-    {"Lowest", false, 0, 0, false, 0.25f, 0.5f, 0},
-    {"Low", false, 0, 0, false, 0.5f, 0.75f, 0},
-    {"Medium", true, 512, 40, false, 0.75f, 1.0f, 0},
-    {"High", true, 1024, 60, false, 1.0f, 1.0f, 0},
-    {"Higher", true, 2048, 80, true, 1.0f, 1.0f, 0},
-    {"Highest", true, 2048, 100, true, 1.0f, 1.0f, 4},
+    {"Lowest", false, 0, 0, false, false, 0.25f, 0.5f, 0},
+    {"Low", false, 0, 0, false, false, 0.5f, 0.75f, 0},
+    {"Medium", true, 1024, 40, false, false, 0.75f, 1.0f, 0},
+    {"High", true, 1024, 60, false, false, 1.0f, 1.0f, 0},
+    {"Higher", true, 2048, 80, true, true, 1.0f, 1.0f, 0},
+    {"Highest", true, 2048, 100, true, true, 1.0f, 1.0f, 4},
 };
 
 }  // namespace

@@ -26,6 +26,8 @@ struct QualityLevelInfo {
   int shadowMapSize;       // texels per side
   float shadowDistance;    // metres from the camera that shadows cover
   bool softShadows;        // 3x3 filtered lookups instead of one
+  bool blendShadowTexels;  // a lookup blends the four nearest texels (smooth edges); else one texel,
+                           // about a quarter of the cost on a software rasteriser
   float particleFraction;  // share of particles drawn
   float resolutionScale;   // 3D frame size relative to the window
   int msaaSamples;         // 0: none

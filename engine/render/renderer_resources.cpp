@@ -224,7 +224,8 @@ void Renderer::Impl::SyncTargets() {
   }
   if (final.width != width || final.height != height) MakeTarget(final, width, height, 0, false);
   int shadowSize = q.shadows ? q.shadowMapSize : 0;
-  if (shadowSize > 0 && shadow.size != shadowSize) MakeShadowMap(shadowSize);
+  if (shadowSize > 0 && (shadow.size != shadowSize || shadow.blend != q.blendShadowTexels))
+    MakeShadowMap(shadowSize, q.blendShadowTexels);
 }
 
 }  // namespace kr

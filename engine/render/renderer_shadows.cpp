@@ -26,16 +26,18 @@ Mat4 OrthoForward(float halfSize, float n, float f) {
 
 }  // namespace
 
-bool Renderer::Impl::MakeShadowMap(int size) {
+bool Renderer::Impl::MakeShadowMap(int size, bool blend) {
   if (shadow.fbo) gl.DeleteFramebuffers(1, &shadow.fbo);
   if (shadow.tex) gl.DeleteTextures(1, &shadow.tex);
   shadow = {};
   shadow.size = size;
+  shadow.blend = blend;
   gl.GenTextures(1, &shadow.tex);
   gl.BindTexture(GL_TEXTURE_2D, shadow.tex);
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint filter = blend ? GL_LINEAR : GL_NEAREST;
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);

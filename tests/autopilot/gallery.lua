@@ -7,11 +7,14 @@ Check(dir ~= nil and dir ~= '', 'KR_GALLERY_DIR names the folder for the shots')
 local function Shot(name) Screenshot(dir .. '/' .. name .. '.png') end
 
 Launch{fresh = true}
--- The title card while the menu scene builds: a later launch goes straight from it to the menu.
+-- The title card of a later launch started offline: the menu scene is built (the bar is full) and
+-- waits for the configuration, at most 4 s.
 SetPref('IsGotWelcomeGift', 'true')
+GoOffline()
 Launch()
-WaitUntil(function() local p = LoadProgress() return p ~= nil and p > 0.3 end, 5, 'the menu scene to build')
+Advance(1)
 Shot('title')
+GoOnline()
 WaitForScene('MenuPage', 10)
 LoadScene('MenuPage')
 Advance(3)

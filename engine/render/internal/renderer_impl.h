@@ -50,6 +50,7 @@ struct Target {
 struct ShadowMap {
   GLuint fbo = 0, tex = 0;
   int size = 0;
+  bool blend = false;  // linear (four-texel) compare filtering
 };
 
 // A transparent piece waiting for the blended pass: a renderer, or one member of a static batch.
@@ -135,7 +136,7 @@ struct Renderer::Impl {
   void EnsureQuadIndices(std::size_t quads);
   bool MakeTarget(Target& t, int w, int h, int samples, bool withDepth);
   void FreeTarget(Target& t);
-  bool MakeShadowMap(int size);
+  bool MakeShadowMap(int size, bool blend);
   void SyncSize();
   void SyncTargets();
   void CheckStatics();

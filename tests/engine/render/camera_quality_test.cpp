@@ -100,6 +100,7 @@ TEST(QualitySettings, EachLevelCostsAtLeastAsMuchAsTheOneBelow) {
     EXPECT_GE(hi.particleFraction, lo.particleFraction);
     EXPECT_GE(hi.resolutionScale, lo.resolutionScale);
     EXPECT_GE(hi.msaaSamples, lo.msaaSamples);
+    EXPECT_GE(hi.blendShadowTexels, lo.blendShadowTexels);
   }
   // The ends differ in every cost.
   const QualityLevelInfo &bottom = QualitySettings::Level(0), &top = QualitySettings::Level(5);
