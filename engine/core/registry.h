@@ -44,6 +44,7 @@
 #include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene.h"
 #include "engine/core/value.h"
 
 namespace kr {
@@ -169,6 +170,7 @@ constexpr FieldKind KindOf() {
   else if constexpr (std::is_same_v<M, Color>) return FieldKind::Color;
   else if constexpr (std::is_same_v<M, AssetRef>) return FieldKind::Asset;
   else if constexpr (std::is_same_v<M, EventList>) return FieldKind::Event;
+  else if constexpr (std::is_same_v<M, SceneLoadHandle>) return FieldKind::Float;  // its progress
   else if constexpr (std::is_same_v<M, Ref<Object>>) return FieldKind::ObjectRef;
   else if constexpr (IsRef<M>::value) return FieldKind::ComponentRef;
   else if constexpr (IsVector<M>::value || IsArray<M>::value) return FieldKind::List;
@@ -211,6 +213,8 @@ Value ToValue(const M& m) {
     for (const auto& c : m.calls) l.push_back(Value(ValueList{Value(c.target), Value(c.op), c.arg}));
     return Value(std::move(l));
   }
+  // A background load reads as its progress (0 to 1), null while none runs.
+  else if constexpr (std::is_same_v<M, SceneLoadHandle>) return m.Valid() ? Value(double(m.Progress())) : Value();
   else if constexpr (std::is_same_v<M, Ref<Object>>) return Value(m);
   else if constexpr (IsRef<M>::value) return Value(Ref<Component>(m.Get()));
   else if constexpr (IsVector<M>::value || IsArray<M>::value) {
@@ -238,6 +242,9 @@ bool FromValue(const Value& v, M& out, std::string& err) {
     return true;
   } else if constexpr (std::is_same_v<M, EventList>) {
     err = "event lists are wired by the scene loader";
+    return false;
+  } else if constexpr (std::is_same_v<M, SceneLoadHandle>) {
+    err = "a background load is started by the game, not assigned";
     return false;
   } else if constexpr (std::is_same_v<M, Ref<Object>>) {
     if (v.IsNull()) { out = nullptr; return true; }

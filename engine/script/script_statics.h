@@ -99,6 +99,19 @@ class ScriptStatics {
     return a;
   }
 
+  // Read-only state the game computes through the engine (`get(Engine&) -> V`), such as a static
+  // property that looks its value up.
+  template <class G>
+  static StaticAccessor ReadOnly(const std::string& name, G get) {
+    using V = std::remove_cvref_t<decltype(get(std::declval<Engine&>()))>;
+    StaticAccessor a;
+    a.name = name;
+    a.kind = detail::KindOf<V>();
+    a.enumType = detail::EnumTypeOf<V>();
+    a.get = [get](Engine& e) { return detail::ToValue(get(e)); };
+    return a;
+  }
+
   // An accessor for state the game reads and writes through functions of the engine, such as a
   // static property on the preference store: `get(Engine&) -> V`, `set(Engine&, V)`. It has no
   // start value of its own (what it reads survives launches as the store does).
@@ -160,6 +173,10 @@ struct ScriptStaticRegistrar {
 #define KR_SCRIPT_STATIC_PROPERTY(NAME, GET, SET)                                          \
   static const ::kr::ScriptStaticRegistrar KR_CAT(kr_script_static_, __LINE__)(          \
       ::kr::ScriptStatics::Property(NAME, GET, SET))
+// A read-only static property: KR_SCRIPT_STATIC_READ_ONLY("C.name", [](kr::Engine& e) { ... }).
+#define KR_SCRIPT_STATIC_READ_ONLY(NAME, GET)                                              \
+  static const ::kr::ScriptStaticRegistrar KR_CAT(kr_script_static_, __LINE__)(          \
+      ::kr::ScriptStatics::ReadOnly(NAME, GET))
 // A static operation: KR_SCRIPT_STATIC_OP("AdManager.CloseAllactivepopups", AdManager::CloseAllactivepopups).
 #define KR_SCRIPT_STATIC_OP(NAME, FN)                                                     \
   static const ::kr::ScriptStaticRegistrar KR_CAT(kr_script_static_, __LINE__)(          \

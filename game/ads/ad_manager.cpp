@@ -530,6 +530,7 @@ KR_REGISTER_COMPONENT(AdManager) {
   KR_AD_CONFIG_VALUE(AdCallDelay);
   KR_AD_CONFIG_VALUE(RotationAdsList);
   KR_AD_CONFIG_VALUE(RotationVideoAdsList);
+  KR_AD_CONFIG_VALUE(MiniGameAdsDownloadedIndexList);
   KR_AD_CONFIG_VALUE(IsMenuAdOnlyOnce);
   KR_AD_CONFIG_VALUE(IsAppReviewOn);
   KR_AD_CONFIG_VALUE(RatingPopInLevels);

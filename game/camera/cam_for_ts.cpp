@@ -21,6 +21,8 @@ KR_REGISTER_COMPONENT(CamForTS) {
   KR_FIELD(Truck_CamPos);
   KR_OP(At_FirstTruck);
   KR_OP(IsStarted);
+  KR_FIELD(Is_Sart);
+  KR_FIELD(camPos);
 }
 
 void CamForTS::OnStart() {

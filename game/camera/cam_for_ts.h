@@ -17,6 +17,8 @@ class Object;
 namespace kickramp {
 
 class CamForTS : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   KR_INSTANCE_SLOT(CamForTS, Instance, {.fill = kr::kAtStart});
   KR_STATIC(CamForTS, int, clickCount, 0);  // kept for the showroom's scripts; nothing counts it

@@ -26,6 +26,19 @@ KR_REGISTER_COMPONENT(CameraRotationHandler) {
   KR_OP(XOffset);
   KR_OP(YOffset);
   KR_OP(IsSingleTouchEnabled);
+  KR_FIELD(_cameraObj);
+  KR_FIELD(eulerAngle);
+  KR_FIELD(f_PosLerpSpeed);
+  KR_FIELD(initialPos);
+  KR_FIELD(isMultiTouchEnabled);
+  KR_FIELD(isSingleTouchEnabled);
+  KR_FIELD(targetPos);
+  KR_FIELD(touchLeftLimit);
+  KR_FIELD(touchRightLimit);
+  KR_FIELD(xDiff);
+  KR_FIELD(xOffset);
+  KR_FIELD(yDiff);
+  KR_FIELD(yOffset);
 }
 
 void CameraRotationHandler::OnCreate() {

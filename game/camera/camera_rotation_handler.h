@@ -20,6 +20,8 @@ class Object;
 namespace kickramp {
 
 class CameraRotationHandler : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   KR_INSTANCE_SLOT(CameraRotationHandler, Instance, {.fill = kr::kAtCreate});
 

@@ -33,6 +33,8 @@ KR_REGISTER_COMPONENT(CameraSmoothFollow) {
   KR_OP(ChangeHeight);
   KR_OP(ChangeTarget);
   KR_OP(OnCameraButtonChnageCameraPoint);
+  KR_FIELD(updateSpeed);
+  KR_FIELD(yVelocity);
 }
 
 CameraSmoothFollow::ViewPreset CameraSmoothFollow::NextView(eCameraMode from) {

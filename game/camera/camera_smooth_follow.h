@@ -25,6 +25,8 @@ class Object;
 namespace kickramp {
 
 class CameraSmoothFollow : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   enum class eCameraMode : int { MoveCamera = 0, CP1 = 1, CP2 = 2 };
 

@@ -17,6 +17,7 @@ KR_REGISTER_COMPONENT(camerarotation) {
   KR_FIELD(isRotating);
   KR_FIELD(isPanning);
   KR_FIELD(isZooming);
+  KR_FIELD(mouseOrigin);
 }
 
 void camerarotation::OnFrame() {

@@ -30,6 +30,9 @@ KR_REGISTER_COMPONENT(FinishCameraHandler) {
   KR_FIELD(enum_finishType);
   KR_FIELD(mpart_arrayEffect);
   KR_OP(ZoomOutCamera);
+  KR_FIELD(cam_finish);
+  KR_FIELD(mt_pivot);
+  KR_FIELD(mt_player);
 }
 
 FinishCameraHandler* FinishCameraHandler::Find(const kr::Engine& engine) {

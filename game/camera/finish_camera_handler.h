@@ -29,6 +29,8 @@ class ParticleSystem;
 namespace kickramp {
 
 class FinishCameraHandler : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   static constexpr double kSlowMotionScale = 0.5;
   static constexpr double kSlowMotionSeconds = 1.0;  // game seconds

@@ -27,6 +27,8 @@ KR_REGISTER_COMPONENT(InitialCameraMovement) {
   KR_OP(InstantiatePlayer);
   KR_OP(MoveToNextPoint);
   KR_OP(OnSkip);
+  KR_FIELD(cameraPt);
+  KR_FIELD(obj_levelPoints);
 }
 
 float InitialCameraMovement::FarClipForLevel(int selectedLevel) {

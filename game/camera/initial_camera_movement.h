@@ -22,6 +22,8 @@ class Object;
 namespace kickramp {
 
 class InitialCameraMovement : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   // Far clip plane in metres for a stored "SelectedLevel".
   static float FarClipForLevel(int selectedLevel);

@@ -11,6 +11,7 @@ namespace kickramp {
 KR_REGISTER_COMPONENT(TriggerForFinishCamera) {
   KR_FIELD(bChangeCameraPoint);
   KR_FIELD(mg_finishCamera).Required();
+  KR_FIELD(cam_gameCamera);
 }
 
 void TriggerForFinishCamera::OnStart() {

@@ -18,6 +18,8 @@ class Object;
 namespace kickramp {
 
 class TriggerForFinishCamera : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   bool bChangeCameraPoint = true;
   kr::Ref<kr::Object> mg_finishCamera;  // inactive until the switch

@@ -19,6 +19,7 @@ namespace kickramp {
 
 KR_REGISTER_COMPONENT(DailyBonusScript1) {
   KR_FIELD(DayilyBonusText).Required();
+  t.Property("currentdate", &DailyBonusScript1::CurrentDateValue, &DailyBonusScript1::SetCurrentDateValue);
   KR_FIELD(TodayClaimBtn);
   KR_FIELD(RightMarkObj);
   KR_FIELD(Particle);

@@ -6,6 +6,7 @@
 // The date is the UTC date of the engine's Clock when the component is created.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/core/component.h"
@@ -24,6 +25,9 @@ class DailyBonusScript1 : public kr::Component {
   static constexpr double kClaimDelaySeconds = 1.8;
 
   CalendarDate currentdate;
+  // currentdate as {year, month, day}, the form scripts and scene files read and write.
+  std::array<int, 3> CurrentDateValue() const { return {currentdate.year, currentdate.month, currentdate.day}; }
+  void SetCurrentDateValue(std::array<int, 3> d) { currentdate = {d[0], d[1], d[2]}; }
   kr::Ref<kr::Text> DayilyBonusText;
   kr::Ref<kr::Object> TodayClaimBtn, RightMarkObj, Particle;
   kr::Ref<kr::Object> r1, r2, r3, r4, r5, r6, r7;

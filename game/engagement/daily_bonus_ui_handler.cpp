@@ -24,6 +24,8 @@ KR_REGISTER_COMPONENT(DailyBonusUIHandler) {
   KR_OP(OnClaimClick);
   KR_OP(OnCloseClick);
   KR_OP(CheckDailyBonus);
+  KR_FIELD(_NextClaimDay);
+  KR_FIELD(_today);
 }
 
 void DailyBonusUIHandler::OnStart() {

@@ -20,6 +20,7 @@ KR_REGISTER_COMPONENT(ExitPopHandler) {
   KR_FIELD(NoBtn);
   KR_OP(YesClick);
   KR_OP(NoClick);
+  KR_FIELD(isNativeExtiOpened);
 }
 
 void ExitPopHandler::OnCreate() {

@@ -15,6 +15,8 @@ class Object;
 namespace kickramp {
 
 class ExitPopHandler : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   KR_INSTANCE_SLOT(ExitPopHandler, instance, {.fill = kr::kAtCreate});
 

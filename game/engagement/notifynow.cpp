@@ -20,6 +20,10 @@ KR_REGISTER_COMPONENT(Notifynow) {
   KR_FIELD(Allnotificaiontexts);
   KR_OP(SetNotifications);
   KR_OP(OpenRewardPage);
+  KR_FIELD(AllTimervalueinhrs);
+  KR_FIELD(Notificationindexvalue);
+  KR_FIELD(Timervalueinhrs);
+  KR_FIELD(content);
 }
 
 const char* Notifynow::EntryKind(int index) { return index <= 1 ? "Reward" : "General"; }

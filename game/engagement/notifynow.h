@@ -21,6 +21,8 @@
 namespace kickramp {
 
 class Notifynow : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   static constexpr double kRewardPageDelaySeconds = 2.0;
   static constexpr std::array<int, 14> kTimerHours = {24, 72, 168, 216, 264, 312, 360,

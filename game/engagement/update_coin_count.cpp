@@ -13,6 +13,7 @@ namespace kickramp {
 KR_REGISTER_COMPONENT(UpdateCoinCount) {
   KR_FIELD(_CoinText);
   KR_OP(OnAwake);
+  KR_FIELD(currentCoinVal);
 }
 
 void UpdateCoinCount::OnFrame() {

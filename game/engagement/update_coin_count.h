@@ -12,6 +12,8 @@ class Text;
 namespace kickramp {
 
 class UpdateCoinCount : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   kr::Ref<kr::Text> _CoinText;
 

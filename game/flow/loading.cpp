@@ -39,6 +39,10 @@ KR_REGISTER_COMPONENT(Loading) {
   KR_FIELD(fillBar).Required();
   KR_FIELD(progressScaleValue);
   KR_OP(NextScene);
+  KR_FIELD(AsyncOperationObj);
 }
+
+// The look-up that keeps the first Loading component it finds, as Static.Loading.Instance.
+KR_SCRIPT_STATIC_READ_ONLY("Loading.Instance", [](kr::Engine& e) { return kr::Ref<Loading>(Loading::Instance(e)); });
 
 }  // namespace kickramp

@@ -56,6 +56,7 @@ KR_REGISTER_COMPONENT(LoadingPage) {
   KR_FIELD(ProgressBarSlider).Required();
   KR_FIELD(txt_Loading1).Required();
   KR_OP(RequestToLoadNextScene);
+  KR_FIELD(async);
 }
 
 }  // namespace kickramp

@@ -330,6 +330,8 @@ KR_REGISTER_COMPONENT(UpgradeManager) {
   KR_OP(OnShareSuccess);
   KR_OP(Set_Details);
   KR_OP(activemaincam);
+  KR_FIELD(is_Next);
+  KR_FIELD(is_Prev);
 }
 
 }  // namespace kickramp

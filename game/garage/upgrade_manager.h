@@ -30,6 +30,8 @@ class Text;
 namespace kickramp {
 
 class UpgradeManager : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   enum class e_PageState : int { None = 0, Upgrade = 1, Store = 2, LevelSelection = 3 };
 

@@ -147,6 +147,7 @@ KR_REGISTER_COMPONENT(VehicleSelection) {
   KR_OP(UserAgrees);
   KR_OP(GotoLevel);
   KR_OP(CurrentIndex);
+  KR_FIELD(indx);
 }
 
 }  // namespace kickramp

@@ -31,6 +31,8 @@ class Text;
 namespace kickramp {
 
 class VehicleSelection : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   static constexpr float kSpeedPerVehicle = 0.05f;
   static constexpr float kBrakePerVehicle = 0.075f;

@@ -104,6 +104,9 @@ KR_REGISTER_COMPONENT(Watchvideoupgradescript) {
   KR_OP(WatchvideoUpgradebuttonfunction);
   KR_OP(Closebuttonfunction);
   KR_OP(NextVariant);
+  KR_FIELD(Popupopened);
+  KR_FIELD(Popuptype);
+  KR_FIELD(timervalue);
 }
 
 }  // namespace kickramp

@@ -22,6 +22,8 @@ class Object;
 namespace kickramp {
 
 class Watchvideoupgradescript : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   // The kind of opening; carried along, it changes nothing.
   enum class Watchvideopopuptype : int { None = 0, Sessionbased = 1, Levelcompeltebased = 2 };

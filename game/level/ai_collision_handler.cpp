@@ -12,7 +12,11 @@ namespace {
 constexpr float kThrowFactor = 1.5f;  // the wreck leaves at this multiple of the player's velocity
 }
 
-KR_REGISTER_COMPONENT(AiCollisionHandler) { KR_FIELD(obj_Fire); }
+KR_REGISTER_COMPONENT(AiCollisionHandler) {
+  KR_FIELD(obj_Fire);
+  KR_FIELD(rgb_vehicle);
+  KR_FIELD(script_mover);
+}
 
 void AiCollisionHandler::OnStart() {
   rgb_vehicle = GetComponent<kr::RigidBody>();

@@ -16,6 +16,8 @@ class WaypointMover;
 namespace kickramp {
 
 class AiCollisionHandler : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   kr::AssetRef obj_Fire;  // optional fire template
 

@@ -35,6 +35,9 @@ KR_REGISTER_COMPONENT(CharacterRagdoll) {
   KR_FIELD(isFemale);
   KR_OP(PlaySound);
   KR_OP(DestroyObject);
+  KR_FIELD(alive);
+  KR_FIELD(femaleAudio);
+  KR_FIELD(maleAudio);
 }
 
 void CharacterRagdoll::OnStart() {

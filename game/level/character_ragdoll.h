@@ -23,6 +23,8 @@ class Object;
 namespace kickramp {
 
 class CharacterRagdoll : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   kr::AssetRef _ragdoll;              // optional template of the ragdoll body
   kr::Ref<kr::Animator> animatorObj;  // taken from the parents when the component starts

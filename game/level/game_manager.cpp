@@ -219,6 +219,10 @@ KR_REGISTER_COMPONENT(GameManager) {
   KR_OP(IsLevelFailed);
   KR_OP(IsReviewShowing);
   KR_OP(CanHit);
+  KR_FIELD(canHit);
+  KR_FIELD(isLevelComplete);
+  KR_FIELD(isLevelFailed);
+  KR_FIELD(isReviewShowing);
 }
 
 }  // namespace kickramp

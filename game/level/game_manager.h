@@ -28,6 +28,8 @@ class CameraSmoothFollow;
 class InGameUiRoot;
 
 class GameManager : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   // The level controller of the loaded game scene, set when it starts; null once its scene is gone.
   KR_INSTANCE_SLOT(GameManager, _instance, {.fill = kr::kAtStart});

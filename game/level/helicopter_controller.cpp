@@ -16,6 +16,7 @@ KR_REGISTER_COMPONENT(HelicopterController) {
   KR_FIELD(obj_MovePoint);
   KR_OP(StartMovement);
   KR_OP(CollisionDisableTween);
+  KR_FIELD(isMoving);
 }
 
 void HelicopterController::OnStart() {

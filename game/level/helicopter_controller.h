@@ -14,6 +14,8 @@ class Object;
 namespace kickramp {
 
 class HelicopterController : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   bool isMoveable = false;
   kr::Ref<kr::Object> obj_trigger;    // the zone; shown only for a helicopter that may fly

@@ -40,6 +40,7 @@ KR_REGISTER_COMPONENT(Parking) {
   KR_FIELD(isFront);
   KR_FIELD(isBack);
   KR_OP(Timer);
+  KR_FIELD(timer);
 }
 
 }  // namespace kickramp

@@ -14,6 +14,8 @@ namespace kickramp {
 class InGameUiRoot;
 
 class Parking : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   bool isParking = false;  // set by the bay's parking trigger
   float parkingTime = 2;   // seconds-equivalent of timer steps to hold the parked position

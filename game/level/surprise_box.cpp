@@ -54,6 +54,7 @@ KR_REGISTER_COMPONENT(SurpriseBox) {
   KR_FIELD(BoxNumber);
   KR_OP(CollectBox);
   KR_OP(IsLuckyBox);
+  KR_FIELD(isLuckyBox);
 }
 
 }  // namespace kickramp

@@ -15,6 +15,8 @@ class Object;
 namespace kickramp {
 
 class SurpriseBox : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   kr::Ref<kr::Object> objectParticle;  // effect shown on collection
   kr::Ref<kr::Object> box;             // the box's body, hidden on collection

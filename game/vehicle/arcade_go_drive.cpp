@@ -42,6 +42,26 @@ KR_REGISTER_COMPONENT(GOdrive) {
   KR_OP(MPH);
   KR_OP(IsGrounded);
   KR_OP(IsOffRoad);
+  KR_FIELD(accel);
+  KR_FIELD(buildingMomentum);
+  KR_FIELD(buildingReverseMomentum);
+  KR_FIELD(currentMPH);
+  KR_FIELD(isGrounded);
+  KR_FIELD(myAirMomentum);
+  KR_FIELD(myCalculatedThrust);
+  KR_FIELD(myFrontWheelRadius);
+  KR_FIELD(myRearWheelRadius);
+  KR_FIELD(physicsBody);
+  KR_FIELD(steer);
+  KR_FIELD(steerAngle);
+  KR_FIELD(thrust);
+  KR_FIELD(thrust_CurrentVelocity);
+  KR_FIELD(thrust_myAirMomentum);
+  KR_FIELD(wheelColliderFrontLeft);
+  KR_FIELD(wheelColliderFrontRight);
+  KR_FIELD(wheelColliderRearLeft);
+  KR_FIELD(wheelColliderRearRight);
+  KR_FIELD(wheelRotationFront);
 }
 
 void GOdrive::Thrust(float value) { thrust = std::clamp(value, -1.0f, 1.0f); }

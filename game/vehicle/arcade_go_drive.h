@@ -31,6 +31,8 @@ class WheelCollider;
 namespace kickramp {
 
 class GOdrive : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   static constexpr float kMphPerMetrePerSecond = 2.237f;
 

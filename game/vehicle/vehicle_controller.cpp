@@ -37,12 +37,6 @@ bool Contains(std::string_view s, std::string_view part) { return s.find(part) !
 
 bool InPlay() { return StaticVariables::mGameState == eGameState::GamePlay; }
 
-// The finish camera's effects run as a routine on the vehicle; a scene without one skips them.
-void PlayFinishEffects(kr::Component& vehicle) {
-  if (const FinishCameraHandler* fin = FinishCameraHandler::Find(vehicle.GetEngine()))
-    vehicle.StartRoutine(fin->PlayEffectAnimation());
-}
-
 // Pushes `o` with `force` at `at` over the next physics step, giving it a body first when it has none.
 void Push(kr::Object& o, kr::Vec3 force, kr::Vec3 at) {
   auto* body = o.GetComponent<kr::RigidBody>();
@@ -51,6 +45,12 @@ void Push(kr::Object& o, kr::Vec3 force, kr::Vec3 at) {
 }
 
 }  // namespace
+
+// The finish camera's effects run as a routine on the vehicle; a scene without one skips them.
+void VehicleController::PlayFinishEffects() {
+  if (!script_finishCam) script_finishCam = FinishCameraHandler::Find(GetEngine());
+  if (const FinishCameraHandler* fin = script_finishCam.Get()) StartRoutine(fin->PlayEffectAnimation());
+}
 
 KR_REGISTER_COMPONENT(VehicleController) {
   KR_FIELD(_camScript);
@@ -70,6 +70,11 @@ KR_REGISTER_COMPONENT(VehicleController) {
   KR_OP(AirTimeVal);
   KR_OP(IsStartAirtime);
   KR_OP(IsSpeedChanged);
+  KR_FIELD(CheckForCollisionSounds);
+  KR_FIELD(Val);
+  KR_FIELD(isSpeedChanged);
+  KR_FIELD(isStartAirtime);
+  KR_FIELD(script_finishCam);
 }
 
 std::optional<CameraValues> VehicleController::CameraValue(int index) const {
@@ -251,7 +256,7 @@ void VehicleController::FinishByTrigger(kr::Collider& other) {
   Log().Info("---- Calling LC");
   // A finish whose TriggerForFinishCamera keeps the follow camera plays no finish effects either.
   const auto* keep = other.GetObject().GetComponent<TriggerForFinishCamera>();
-  if (!keep || keep->bChangeCameraPoint) PlayFinishEffects(*this);
+  if (!keep || keep->bChangeCameraPoint) PlayFinishEffects();
   StaticVariables::mGameState = eGameState::None;
   if (InGameUIHandler* h = InGameUIHandler::Instance.Get()) h->StartLCPage(3.5f);
 }
@@ -267,7 +272,7 @@ void VehicleController::OnCollision(const kr::Collision& c) {
   }
   if (!InPlay()) return;
   if (other->Tag() == "Finish") {
-    PlayFinishEffects(*this);
+    PlayFinishEffects();
     StaticVariables::mGameState = eGameState::None;
     if (InGameUIHandler* h = InGameUIHandler::Instance.Get()) h->StartLCPage(1.5f);
     Log().Info("---- finish body hit");

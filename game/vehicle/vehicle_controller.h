@@ -40,9 +40,12 @@ class VehiclePhysicsController;
 namespace kickramp {
 
 class CameraSmoothFollow;
+class FinishCameraHandler;
 struct ZoneRule;
 
 class VehicleController : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   kr::Ref<CameraSmoothFollow> _camScript;       // found at start by the tag "GameCamera"
   kr::Ref<kr::VehiclePhysicsController> _scr;   // this vehicle's physics controller, found at start
@@ -85,12 +88,14 @@ class VehicleController : public kr::Component {
   // Counts overlaps per zone collider; true for the first of a collider.
   bool FirstEnter(kr::Collider& zone);
   bool LastExit(kr::Collider& zone);
+  void PlayFinishEffects();
 
   bool isSpeedChanged = false;
   bool CheckForCollisionSounds = false;
   float Val = 0;
   bool isStartAirtime = false;
   bool airborneSinceStart_ = false;  // all four wheels left the ground since the jump started
+  kr::Ref<FinishCameraHandler> script_finishCam;  // found on first use and kept
 
   struct Overlap {
     kr::Ref<kr::Collider> zone;

@@ -8,7 +8,9 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(ButtonClickAnimation) {}
+KR_REGISTER_COMPONENT(ButtonClickAnimation) {
+  KR_FIELD(_BtnCanvasGroup);
+}
 
 void ButtonClickAnimation::OnPointerDown(const kr::PointerEvent&) {
   auto* tw = GetEngine().GetService<kr::TweenService>();

@@ -17,6 +17,8 @@ class CanvasGroup;
 namespace kickramp {
 
 class ButtonClickAnimation : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   static constexpr kr::Vec3 kPunch{-0.1f, -0.1f, -0.1f};  // scale offset at the punch's peak
   static constexpr double kPunchSeconds = 0.5;

@@ -8,7 +8,10 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(ButtonClickEffect) { KR_OP(changeVal); }
+KR_REGISTER_COMPONENT(ButtonClickEffect) {
+  KR_OP(changeVal);
+  KR_FIELD(_img);
+}
 
 void ButtonClickEffect::OnStart() { _img = GetComponent<kr::Image>(); }
 

@@ -14,6 +14,8 @@ class Image;
 namespace kickramp {
 
 class ButtonClickEffect : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   static constexpr kr::Vec3 kPunch{0, 0.5f, 0};  // scale offset at the punch's peak
   static constexpr double kPunchSeconds = 0.2;

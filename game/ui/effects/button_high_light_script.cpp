@@ -7,7 +7,12 @@
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(ButtonHighLightScript) {}
+KR_REGISTER_COMPONENT(ButtonHighLightScript) {
+  KR_FIELD(changeAmount);
+  KR_FIELD(delayTime);
+  KR_FIELD(isLocal);
+  KR_FIELD(totalTime);
+}
 
 void ButtonHighLightScript::OnStart() { StartRoutine(StartWithDelay()); }
 

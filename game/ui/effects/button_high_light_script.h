@@ -11,6 +11,8 @@
 namespace kickramp {
 
 class ButtonHighLightScript : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   void OnStart() override;
 

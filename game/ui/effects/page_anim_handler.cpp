@@ -10,6 +10,7 @@ KR_REGISTER_COMPONENT(PageAnimHandler) {
   KR_FIELD(Tween_Objs);
   KR_OP(Call_TweenIn);
   KR_OP(Call_TweenOut);
+  KR_FIELD(mb_FstTime);
 }
 
 void PageAnimHandler::OnCreate() {

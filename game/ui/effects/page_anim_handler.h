@@ -16,6 +16,8 @@ namespace kickramp {
 class TweenHandler;
 
 class PageAnimHandler : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   std::vector<kr::Ref<TweenHandler>> Tween_Objs;
 

@@ -162,6 +162,14 @@ KR_REGISTER_COMPONENT(InGameUIHandler) {
   KR_OP(Close_HelpObj);
   KR_OP(Close_TaskObj);
   KR_OP(SetPlusButtonState);
+  KR_FIELD(_fTimerRewardTime);
+  KR_FIELD(airtimeRewards);
+  KR_FIELD(destructionRewards);
+  KR_FIELD(levelRewards);
+  KR_FIELD(mPrevState);
+  KR_FIELD(obj_SelectedVehicle);
+  KR_FIELD(rewards);
+  KR_FIELD(selectedCarNo);
 }
 
 // ---------------------------------------------------------------------------------------------

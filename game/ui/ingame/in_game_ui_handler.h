@@ -45,6 +45,8 @@ class PageSet;
 class VehicleController;
 
 class InGameUIHandler : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   KR_INSTANCE_SLOT(InGameUIHandler, Instance, {.fill = kr::kAtCreate, .fillIfEmpty = kr::kAtActivate, .clear = kr::kAtDeactivate});
 

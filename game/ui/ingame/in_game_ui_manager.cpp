@@ -58,6 +58,7 @@ KR_REGISTER_COMPONENT(InGameUiManager) {
   KR_OP(ShowCoins);
   KR_OP(HideCoins);
   KR_OP(ClosePage);
+  KR_FIELD(obj_SelectedVehicle);
 }
 
 void InGameUiManager::OnStart() {

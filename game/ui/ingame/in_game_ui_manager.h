@@ -32,6 +32,8 @@ class CameraSmoothFollow;
 class MobileControlButtons;
 
 class InGameUiManager : public InGameUiRoot {
+  KR_REGISTRY_ACCESS;
+
  public:
   KR_INSTANCE_SLOT(InGameUiManager, _instance, {.fill = kr::kAtStart});
 

@@ -19,6 +19,7 @@ KR_REGISTER_COMPONENT(SavePointPopUp) {
   KR_OP(WatchVideoToContinue);
   KR_OP(OnVideoResult);
   KR_OP(PopUpIsShowing);
+  KR_FIELD(popUpIsShowing);
 }
 
 void SavePointPopUp::OnStart() {

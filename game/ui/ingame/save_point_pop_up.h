@@ -20,6 +20,8 @@ class Image;
 namespace kickramp {
 
 class SavePointPopUp : public kr::Component {
+  KR_REGISTRY_ACCESS;
+
  public:
   static constexpr float kStepPerFrame = 0.05f;
 

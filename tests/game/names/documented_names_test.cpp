@@ -4,14 +4,16 @@
 // reaching every documented name.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <sstream>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/registry.h"
 #include "engine/script/script_statics.h"
+#include "game/engagement/daily_rewards.h"
+#include "game/level/car_collision.h"
+#include "game/level/car_trigger.h"
 
 namespace {
 
@@ -30,9 +32,9 @@ const Documented kComponents[] = {
     {"CamForTS", "Instance Is_Sart Truck_CamPos camPos clickCount"},
     {"CameraRotationHandler", "Instance _cameraObj eulerAngle f_PosLerpSpeed initialPos isMultiTouchEnabled isSingleTouchEnabled response targetPos touchLeftLimit touchRightLimit xDiff xOffset yDiff yMaxLimit yMinLimit yOffset"},
     {"CameraSmoothFollow", "_instance distance height heightDamping mMode rotationDamping smooth target updateSpeed yVelocity"},
-    {"CarCollision", "_collisionType hitCollider hitObject hitRoad hitSideGround"},
+    {"CarCollision", "_collisionType"},
     {"CarSelection", "AllDinos AllSpecs BuyButton Carnames CurIndex Lock MoneyAvail PlayButton PricePatch PriceText carPrices instance"},
-    {"CarTrigger", "_triggerType boxTriggerHelp checkpoint finishTrigger lfTrigger parkingTrigger star surpriseBoxTrigger"},
+    {"CarTrigger", "_triggerType"},
     {"CharacterRagdoll", "_ragdoll alive animatorObj charParent femaleAudio isFemale isMale maleAudio"},
     {"DailyBonusScript1", "B2 B7 DayilyBonusText HowManyDays Particle RightMarkObj TodayClaimBtn b0 currentdate differentDate r1 r7"},
     {"DailyBonusUIHandler", "_ClaimBonusTimer _NextClaimDay _TodayButton _today"},
@@ -43,7 +45,7 @@ const Documented kComponents[] = {
     {"GameManager", "_camScript _instance canHit isLevelComplete isLevelFailed isReviewShowing player playerHealth sideColliderWarningObj"},
     {"HelicopterController", "isMoveable isMoving obj_MovePoint obj_trigger"},
     {"InGameCarHandler", "Savepoint instance mg_inGameCarArray"},
-    {"InGameUIHandler", "Airtime_val Instance _2XButton _GasImg _LF _Player _camScript _damageVal _fTimerRewardTime airtimeRewards destructionRewards i_AirtimeVal img_DamageVal levelRewards mImg_btnControl mPrevState mg_HelpObj mg_TaskObj msprite_Button msprite_Steering obj_CC obj_CoinShop obj_Free500 obj_FreeCash obj_InGame obj_LC obj_LF obj_Locked obj_Pause obj_PlusButton obj_Rate obj_SelectedVehicle obj_Share obj_Shop obj_Unlocked obj_VS obj_bestScore rewards script_MobileControls selectedCarNo txt_AirTimeLC txt_AirTimeLF txt_AirTimeRewards txt_AirTimeVal txt_DestructionRewards txt_LevelsRewards txt_Rewards"},
+    {"InGameUIHandler", "Airtime_val Instance _2XButton _GasImg _Player _camScript _damageVal _fTimerRewardTime airtimeRewards destructionRewards i_AirtimeVal img_DamageVal levelRewards mImg_btnControl mPrevState mg_HelpObj mg_TaskObj msprite_Button msprite_Steering obj_CC obj_CoinShop obj_Free500 obj_FreeCash obj_InGame obj_LC obj_LF obj_Locked obj_Pause obj_PlusButton obj_Rate obj_SelectedVehicle obj_Share obj_Shop obj_Unlocked obj_VS obj_bestScore rewards script_MobileControls selectedCarNo txt_AirTimeLC txt_AirTimeLF txt_AirTimeRewards txt_AirTimeVal txt_DestructionRewards txt_LevelsRewards txt_Rewards txt_AirTimeRewards_LF txt_LevelsRewards_LF txt_DestructionRewards_LF txt_Rewards_LF"},
     {"InGameUiManager", "CarUnlockBox ControlSelPage Hud _camScript _instance allPages bluePrintImage bluePrintTxt healthBar mImg_btnControl msprite_Button msprite_Steering obj_SelectedVehicle parkingBar script_MobileControls"},
     {"InitialCameraMovement", "cameraPt mEasytype obj_CameraIniitalPt obj_levelPoints"},
     {"IntroScript", "car carDummy objRotator"},
@@ -51,7 +53,8 @@ const Documented kComponents[] = {
     {"LevelComplete", "LoadingPage gameWinPopUp levelBonus levelScore totalCash totalScore"},
     {"LevelFailed", "LoadingPage"},
     {"LevelManager", "_instance checkPoints currentCheckPoint levelScore"},
-    {"LevelSelection", "Levels Lock LsContentPosition scrollRect"},
+    {"LevelSelection", "Levels Lock scrollRect"},
+    {"LsContentPosition", ""},
     {"LevelSelectionHandler", "_contentRect _scrRect mg_LevelLock mg_Levels unlockedLvls"},
     {"LoadCurrentLevel", "levelNum lockImg"},
     {"Loading", "AsyncOperationObj Instance LevelToLoad fillBar instance progressScaleValue"},
@@ -59,7 +62,7 @@ const Documented kComponents[] = {
     {"MenuManager", "AllMenus DefaultMenu ExitPage LoadingPage allVsCars fromLevelComplete instance menucar privacyPolicyPopUp signInBtn signOutBtn"},
     {"NotificationRewardHandler", "ClaimBtn ContinueBtn Instance PopUp"},
     {"Notifynow", "AllTimervalueinhrs Allnotificaiontexts Instance Notificationindexvalue Timervalueinhrs content"},
-    {"PageAnimHandler", "TweenHandler Tween_Objs mb_FstTime"},
+    {"PageAnimHandler", "Tween_Objs mb_FstTime"},
     {"Parking", "isBack isFront isParking parkingTime timer"},
     {"PopUpAnimationHandler", "canvas_BG obj_ScalingButtons"},
     {"RatePopHandler", "Desc FillStars PopUp RateBtn RateSuccessCallBack ThankYouBtn"},
@@ -82,7 +85,7 @@ const Documented kComponents[] = {
     {"Watchvideoupgradescript", "Allclaimsbuttons Obj Popupopened Popuptype Rewardpopuptypes timervalue"},
     {"WelcomePageHandler", "ClaimBtn Desc PopUp instance"},
     {"camerarotation", "isPanning isRotating isZooming mouseOrigin panSpeed turnSpeed zoomSpeed"},
-    {"dailyrewards", "AllPopups dailybonus dailyreward rewardpop1 rewardpop2 rewardpop3 rewardpop4 rewardpop5 rewardpop6 rewardpop7"},
+    {"dailyrewards", "AllPopups"},
     // Operations scripts and scene wiring call by name.
     {"UIHandler", "OnButtonClick ShowMenuPage CloseMenuPage ShowModesPage CloseModesPage ShowLevelsPage CloseLevelsPage ShowSettingsPage CloseSettingsPage ShowShopPage CloseShopPage ShowDailyBonusPage CloseDailyBonusPage"},
     {"PopUpAnimationHandler", "EntryAnimation ExitAnimation"},
@@ -90,129 +93,18 @@ const Documented kComponents[] = {
     {"AdManager", "RunActions MiniGameAdsDownloadedIndexList"},
 };
 
-// Documented names that are private runtime state of their component and not yet registered. The
-// test fails when one of them becomes registered, so the list only shrinks.
-const char* const kNotYetRegistered[] = {
-    "AiCollisionHandler.rgb_vehicle",
-    "AiCollisionHandler.script_mover",
-    "ButtonClickAnimation._BtnCanvasGroup",
-    "ButtonClickEffect._img",
-    "ButtonHighLightScript.changeAmount",
-    "ButtonHighLightScript.delayTime",
-    "ButtonHighLightScript.isLocal",
-    "ButtonHighLightScript.totalTime",
-    "CamForTS.Is_Sart",
-    "CamForTS.camPos",
-    "CameraRotationHandler._cameraObj",
-    "CameraRotationHandler.eulerAngle",
-    "CameraRotationHandler.f_PosLerpSpeed",
-    "CameraRotationHandler.initialPos",
-    "CameraRotationHandler.isMultiTouchEnabled",
-    "CameraRotationHandler.isSingleTouchEnabled",
-    "CameraRotationHandler.targetPos",
-    "CameraRotationHandler.touchLeftLimit",
-    "CameraRotationHandler.touchRightLimit",
-    "CameraRotationHandler.xDiff",
-    "CameraRotationHandler.xOffset",
-    "CameraRotationHandler.yDiff",
-    "CameraRotationHandler.yOffset",
-    "CameraSmoothFollow.updateSpeed",
-    "CameraSmoothFollow.yVelocity",
-    "CarCollision.hitCollider",
-    "CarCollision.hitObject",
-    "CarCollision.hitRoad",
-    "CarCollision.hitSideGround",
-    "CarTrigger.boxTriggerHelp",
-    "CarTrigger.checkpoint",
-    "CarTrigger.finishTrigger",
-    "CarTrigger.lfTrigger",
-    "CarTrigger.parkingTrigger",
-    "CarTrigger.star",
-    "CarTrigger.surpriseBoxTrigger",
-    "CharacterRagdoll.alive",
-    "CharacterRagdoll.femaleAudio",
-    "CharacterRagdoll.maleAudio",
-    "DailyBonusScript1.currentdate",
-    "DailyBonusUIHandler._NextClaimDay",
-    "DailyBonusUIHandler._today",
-    "ExitPopHandler.isNativeExtiOpened",
-    "FinishCameraHandler.cam_finish",
-    "FinishCameraHandler.mt_pivot",
-    "FinishCameraHandler.mt_player",
-    "GOdrive.accel",
-    "GOdrive.buildingMomentum",
-    "GOdrive.buildingReverseMomentum",
-    "GOdrive.currentMPH",
-    "GOdrive.isGrounded",
-    "GOdrive.myAirMomentum",
-    "GOdrive.myCalculatedThrust",
-    "GOdrive.myFrontWheelRadius",
-    "GOdrive.myRearWheelRadius",
-    "GOdrive.physicsBody",
-    "GOdrive.steer",
-    "GOdrive.steerAngle",
-    "GOdrive.thrust",
-    "GOdrive.thrust_CurrentVelocity",
-    "GOdrive.thrust_myAirMomentum",
-    "GOdrive.wheelColliderFrontLeft",
-    "GOdrive.wheelColliderFrontRight",
-    "GOdrive.wheelColliderRearLeft",
-    "GOdrive.wheelColliderRearRight",
-    "GOdrive.wheelRotationFront",
-    "GameManager.canHit",
-    "GameManager.isLevelComplete",
-    "GameManager.isLevelFailed",
-    "GameManager.isReviewShowing",
-    "HelicopterController.isMoving",
-    "InGameUIHandler._LF",
-    "InGameUIHandler._fTimerRewardTime",
-    "InGameUIHandler.airtimeRewards",
-    "InGameUIHandler.destructionRewards",
-    "InGameUIHandler.levelRewards",
-    "InGameUIHandler.mPrevState",
-    "InGameUIHandler.obj_SelectedVehicle",
-    "InGameUIHandler.rewards",
-    "InGameUIHandler.selectedCarNo",
-    "InGameUiManager.obj_SelectedVehicle",
-    "InitialCameraMovement.cameraPt",
-    "InitialCameraMovement.obj_levelPoints",
-    "LevelSelection.LsContentPosition",
-    "Loading.AsyncOperationObj",
-    "Loading.Instance",
-    "LoadingPage.async",
-    "Notifynow.AllTimervalueinhrs",
-    "Notifynow.Notificationindexvalue",
-    "Notifynow.Timervalueinhrs",
-    "Notifynow.content",
-    "PageAnimHandler.TweenHandler",
-    "PageAnimHandler.mb_FstTime",
-    "Parking.timer",
-    "SavePointPopUp.popUpIsShowing",
-    "SurpriseBox.isLuckyBox",
-    "TriggerForFinishCamera.cam_gameCamera",
-    "UpdateCoinCount.currentCoinVal",
-    "UpgradeManager.is_Next",
-    "UpgradeManager.is_Prev",
-    "VehicleController.CheckForCollisionSounds",
-    "VehicleController.Val",
-    "VehicleController.isSpeedChanged",
-    "VehicleController.isStartAirtime",
-    "VehicleController.script_finishCam",
-    "VehicleSelection.indx",
-    "Watchvideoupgradescript.Popupopened",
-    "Watchvideoupgradescript.Popuptype",
-    "Watchvideoupgradescript.timervalue",
-    "camerarotation.mouseOrigin",
-    "dailyrewards.dailybonus",
-    "dailyrewards.dailyreward",
-    "dailyrewards.rewardpop1",
-    "dailyrewards.rewardpop2",
-    "dailyrewards.rewardpop3",
-    "dailyrewards.rewardpop4",
-    "dailyrewards.rewardpop5",
-    "dailyrewards.rewardpop6",
-    "dailyrewards.rewardpop7",
-    "AdManager.MiniGameAdsDownloadedIndexList",
+// Enumerations the game documents with its components, by their values' names.
+struct DocumentedEnum {
+  std::type_index type;
+  const char* name;
+  const char* values;
+};
+const DocumentedEnum kEnums[] = {
+    {typeid(kickramp::CarCollision::collisionType), "CarCollision.collisionType", "hitCollider hitObject hitSideGround hitRoad"},
+    {typeid(kickramp::CarTrigger::triggerType), "CarTrigger.triggerType",
+     "star checkpoint lfTrigger finishTrigger parkingTrigger surpriseBoxTrigger boxTriggerHelp"},
+    {typeid(kickramp::dailyreward), "dailyrewards.dailyreward",
+     "rewardpop1 rewardpop2 rewardpop3 rewardpop4 rewardpop5 rewardpop6 rewardpop7 dailybonus"},
 };
 
 // Static state as Class.field.
@@ -238,17 +130,24 @@ TEST(DocumentedNames, EveryComponentFieldAndOperationIsRegistered) {
       if (!reg.FindField(*t, m) && !reg.FindOp(*t, m) && !kr::ScriptStatics::Global().Find(std::string(d.type) + "." + m))
         missing.push_back(std::string(d.type) + "." + m);
   }
-  std::vector<std::string> unexpected, nowRegistered;
-  for (const auto& m : missing)
-    if (std::find(std::begin(kNotYetRegistered), std::end(kNotYetRegistered), m) == std::end(kNotYetRegistered))
-      unexpected.push_back(m);
-  for (const char* m : kNotYetRegistered)
-    if (std::find(missing.begin(), missing.end(), m) == missing.end()) nowRegistered.push_back(m);
-  std::string list, done;
-  for (const auto& m : unexpected) list += "\n  " + m;
-  for (const auto& m : nowRegistered) done += "\n  " + m;
-  EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " documented names are not registered:" << list;
-  EXPECT_TRUE(nowRegistered.empty()) << "registered now; take them off kNotYetRegistered:" << done;
+  std::string list;
+  for (const auto& m : missing) list += "\n  " + m;
+  EXPECT_TRUE(missing.empty()) << missing.size() << " documented names are not registered:" << list;
+}
+
+TEST(DocumentedNames, EveryEnumValueIsRegistered) {
+  std::string missing;
+  for (const DocumentedEnum& d : kEnums) {
+    const kr::EnumInfo* e = kr::TypeRegistry::Global().Enum(d.type);
+    if (!e) {
+      missing += std::string("\n  ") + d.name + " (the enumeration)";
+      continue;
+    }
+    int v = 0;
+    for (const std::string& n : Split(d.values))
+      if (!e->ValueOf(n, v)) missing += std::string("\n  ") + d.name + "." + n;
+  }
+  EXPECT_TRUE(missing.empty()) << missing;
 }
 
 TEST(DocumentedNames, EveryStaticIsReachable) {
