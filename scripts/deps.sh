@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the test suite need.
-# Idempotent: apt-get skips what is already installed.
+# Idempotent: apt-get skips what is already installed. The arm64 cross build installs its own
+# (scripts/cross_arm64.sh: the cross compilers, qemu-user-static, mmdebstrap).
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config git
