@@ -1,8 +1,8 @@
-// Level costs of the shipped game. The first frames after a level load (largest CPU time of the ten
-// frames after level 5 loads, drawn offscreen and waited for, beside the steady frame); start-up of
-// the executable to its first headless frame; and, when an X display is there (xvfb-run), 30 s of
-// level 5 driven in a window with adaptive resolution on and off, from the window's present
-// intervals.
+// Level costs of the shipped game. The first frames after a level load (largest main-thread CPU
+// time of the ten frames after level 5 loads, headless and drawn offscreen, beside the steady
+// frame); start-up of the executable to its first headless frame; and, when an X display is there
+// (xvfb-run), the first frames after a level load in a window and 30 s of level 5 driven in a
+// window with adaptive resolution on and off, from the window's present intervals.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/install.h"
+#include "engine/core/cpu_time.h"
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
 
@@ -30,12 +32,12 @@ std::string TempDir(const char* name) {
   return dir;
 }
 
-std::unique_ptr<kr::Engine> Game(std::string& error) {
+std::unique_ptr<kr::Engine> Game(bool drawn, std::string& error) {
   kr::Paths p;
   p.content = KR_SOURCE_DIR "/content";
   p.data = p.config = p.state = TempDir("kickramp_bench_level");
   kr::Settings settings;
-  settings.SetBool("render.offscreen", true);
+  settings.SetBool("render.offscreen", drawn);
   auto e = std::make_unique<kr::Engine>(p, settings);
   e->Log().SetConsoleLevel(kr::LogLevel::Off);
   kr::AppOptions o;
@@ -45,50 +47,79 @@ std::unique_ptr<kr::Engine> Game(std::string& error) {
     error = "the game did not start";
     return nullptr;
   }
+  if (drawn && !e->GetService<kr::Renderer>()) {
+    error = "no renderer (no GL driver for offscreen drawing)";
+    return nullptr;
+  }
   return e;
 }
 
+struct FrameCost {
+  double cpu = 0;   // main-thread CPU milliseconds
+  double wall = 0;  // milliseconds until the driver finished the picture
+};
+
 // One frame as a window run has it: the engine's frame, then the picture drawn and finished.
-double TimedFrame(kr::Engine& e, kr::Renderer* r) {
-  auto t = Clock::now();
+FrameCost TimedFrame(kr::Engine& e, kr::Renderer* r) {
+  const auto t = Clock::now();
+  const double c = kr::ThreadCpuMilliseconds();
   e.Frame(1.0 / 60.0);
   if (r) {
     r->RenderFrame();
     r->Finish();
   }
-  return Ms(t, Clock::now());
+  return {kr::ThreadCpuMilliseconds() - c, Ms(t, Clock::now())};
 }
 
+// From the menu into level 5 the way a player goes: a background load whose frames draw the menu
+// (the loading page), then the switch. Returns false when the load failed.
+bool LoadLevel(kr::Engine& e, kr::Renderer* r) {
+  kr::SceneLoadHandle load = e.LoadSceneAsync("InGame5");
+  for (int i = 0; i < 10000 && !load.Done(); ++i) {
+    if (load.Failed()) return false;
+    TimedFrame(e, r);  // the last one switched scenes and drew the level behind the loading page
+  }
+  return load.Done();
+}
+
+// The frames after level 5 loads, as main-thread CPU time: the largest of the ten frames after the
+// load, the steady frame (median of 30 later frames) and how far the largest stands above it. The
+// first iteration is the process's first load (nothing cached yet); the others come back from the
+// menu as a retry does. arg drawn 0: headless, nothing drawn; 1: each frame drawn offscreen through
+// the GL driver and waited for, as in a window.
 void BM_FirstFramesAfterLevelLoad(benchmark::State& state) {
+  const bool drawn = state.range(0) != 0;
   std::string error;
-  auto e = Game(error);
+  auto e = Game(drawn, error);
   if (!e) return state.SkipWithError(error.c_str());
   auto* r = e->GetService<kr::Renderer>();
-  double largest = 0, first = 0, steady = 0;
+  double firstLoadLargest = 0, largest = 0, largestWall = 0, steady = 0;
+  int iteration = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    e->LoadSceneNow("InGame5");
-    if (r) {
-      r->RenderFrame();  // the frame that loaded the level, behind the loading page
-      r->Finish();
-    }
-    state.ResumeTiming();
-    largest = 0;
+    if (!LoadLevel(*e, r)) return state.SkipWithError("level 5 did not load");
+    double most = 0;
     for (int i = 0; i < 10; ++i) {
-      double ms = TimedFrame(*e, r);
-      if (i == 0) first = ms;
-      largest = std::max(largest, ms);
+      FrameCost f = TimedFrame(*e, r);
+      most = std::max(most, f.cpu);
+      largestWall = std::max(largestWall, f.wall);
     }
+    double& slot = iteration++ == 0 ? firstLoadLargest : largest;
+    slot = std::max(slot, most);
     state.PauseTiming();
-    steady = 0;
-    for (int i = 0; i < 30; ++i) steady += TimedFrame(*e, r) / 30;
+    std::vector<double> later;
+    for (int i = 0; i < 30; ++i) later.push_back(TimedFrame(*e, r).cpu);
+    std::nth_element(later.begin(), later.begin() + 15, later.end());
+    steady = later[15];
+    e->LoadSceneNow("MenuPage");
     state.ResumeTiming();
   }
-  state.counters["first_ms"] = first;
+  state.counters["first_load_largest_ms"] = firstLoadLargest;
   state.counters["largest_ms"] = largest;
   state.counters["steady_ms"] = steady;
+  state.counters["over_steady_ms"] = std::max(firstLoadLargest, largest) - steady;
+  if (drawn) state.counters["largest_wall_ms"] = largestWall;
 }
-BENCHMARK(BM_FirstFramesAfterLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstFramesAfterLevelLoad)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Runs `command`, returns its wall time in milliseconds and its output in `out`; -1 when it failed.
 double Run(const std::string& command, std::string& out) {
@@ -113,6 +144,35 @@ void BM_HeadlessStartUpToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HeadlessStartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The first frames after level 5 loads in a window (tools/perf/first_frames.lua): the process's first
+// level load and a retry of it, the largest present interval and main-thread CPU time of the ten
+// frames after each load, and the steady frame. Skipped without an X display.
+void BM_WindowFirstFramesAfterLevelLoad(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display (run under xvfb-run)");
+  const std::string data = TempDir("kickramp_bench_window_first");
+  const std::string cmd = std::string(KR_KICKRAMP) + " --log-level off --data-dir " + data +
+                          " --script " KR_SOURCE_DIR "/tools/perf/first_frames.lua";
+  std::string out;
+  double i1 = 0, c1 = 0, s1 = 0, i2 = 0, c2 = 0, s2 = 0;
+  for (auto _ : state) {
+    if (Run(cmd, out) < 0) return state.SkipWithError(("the window run failed: " + out).c_str());
+    auto at = out.find("first load: ");
+    if (at == std::string::npos ||
+        std::sscanf(out.c_str() + at,
+                    "first load: largest interval %lf ms, largest CPU %lf ms, steady CPU %lf ms; "
+                    "retry: largest interval %lf ms, largest CPU %lf ms, steady CPU %lf ms",
+                    &i1, &c1, &s1, &i2, &c2, &s2) != 6)
+      return state.SkipWithError(("no figures in the run's output: " + out).c_str());
+  }
+  state.counters["first_load_interval_ms"] = i1;
+  state.counters["first_load_largest_ms"] = c1;
+  state.counters["retry_interval_ms"] = i2;
+  state.counters["retry_largest_ms"] = c2;
+  state.counters["steady_ms"] = (s1 + s2) / 2;
+  state.counters["over_steady_ms"] = std::max(c1 - s1, c2 - s2);
+}
+BENCHMARK(BM_WindowFirstFramesAfterLevelLoad)->Unit(benchmark::kSecond)->Iterations(1);
 
 // arg 1: adaptive resolution on; 0: off. Skipped without an X display.
 void BM_WindowLevelDriven(benchmark::State& state) {

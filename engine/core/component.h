@@ -8,7 +8,9 @@
 //    "object active in hierarchy and component enabled" turns true / false. A component added
 //    disabled gets OnCreate (if its object is active) but no OnActivate until it is enabled.
 //  - OnStart: once, at the beginning of the first frame in which the component is active, before
-//    any of its OnFrame calls. A component that is never active never starts.
+//    any of its OnFrame calls. A component that is never active never starts. One that overrides
+//    none of OnStart, the frame hooks and OnApplicationPause counts as started (IsStarted) as soon
+//    as it is active, since nothing runs at its start.
 //  - OnFrame, OnPhysicsStep, OnLateFrame: only while active, and only if the class overrides them;
 //    a component that does not override a hook costs nothing on that pass.
 //  - OnTriggerEnter/Exit, OnCollision: told by the physics module after a step, to both sides.
@@ -46,6 +48,8 @@ enum HookBits : std::uint32_t {
   kHookFrame = 1u << 0,
   kHookPhysics = 1u << 1,
   kHookLate = 1u << 2,
+  kHookStart = 1u << 3,  // OnStart
+  kHookPause = 1u << 4,  // OnApplicationPause
 };
 
 class Component : public Tracked {
@@ -152,6 +156,8 @@ constexpr std::uint32_t HookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) m |= kHookFrame;
   if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) m |= kHookPhysics;
   if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) m |= kHookLate;
+  if constexpr (!std::is_same_v<decltype(&T::OnStart), void (Component::*)()>) m |= kHookStart;
+  if constexpr (!std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>) m |= kHookPause;
   return m;
 }
 }  // namespace detail

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/cpu_time.h"
 #include "engine/core/scene_loader.h"
 
 namespace kr {
 
 constexpr const char* kSceneListFile = "scenes/scenes.json";  // content path
+// Frame costs kept for a reader that never takes them: about an hour at 60 frames a second.
+constexpr std::size_t kMaxKeptFrameCosts = 1 << 18;
 
 std::string SceneFileError::Describe() const {
   std::string s = file;
@@ -57,6 +60,7 @@ Engine::~Engine() {
 // ---------------------------------------------------------------- frame
 
 void Engine::Frame(double realDt) {
+  const double cpuStart = record_cpu_ ? ThreadCpuMilliseconds() : 0;
   ++time_.frameCount;
   double real = std::clamp(realDt, 0.0, time_.maxDeltaTime);
   time_.unscaledDeltaTime = real;
@@ -93,6 +97,19 @@ void Engine::Frame(double realDt) {
   AdvanceLoads();
   CompactLists();
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->EndFrame();
+  if (record_cpu_ && switched_frame_ != time_.frameCount && frame_cpu_ms_.size() < kMaxKeptFrameCosts)
+    frame_cpu_ms_.push_back(float(ThreadCpuMilliseconds() - cpuStart));
+}
+
+void Engine::SetFrameCpuRecording(bool on) {
+  record_cpu_ = on;
+  if (!on) frame_cpu_ms_.clear();
+}
+
+std::vector<float> Engine::TakeFrameCpuTimes() {
+  std::vector<float> out;
+  out.swap(frame_cpu_ms_);
+  return out;
 }
 
 void Engine::RunStarts() {
@@ -166,6 +183,13 @@ void Engine::OnComponentActivated(Component& c) {
       lists_[l].push_back(&c);
     }
   if (!c.started_ && !c.start_queued_) {
+    // Nothing can tell when a component without a start, frame hooks or a pause hook starts (a
+    // mesh, a collider): it counts as started at once, and a level's thousands of them stay out of
+    // the start pass of its first frame.
+    if (!(c.hooks_ & (kHookStart | kHookFrame | kHookPhysics | kHookLate | kHookPause))) {
+      c.started_ = true;
+      return;
+    }
     c.start_queued_ = true;
     start_queue_.emplace_back(&c);
   }
@@ -828,6 +852,7 @@ void Engine::AdvanceLoads() {
 }
 
 void Engine::SwitchTo(SceneLoadOp& op) {
+  switched_frame_ = time_.frameCount;
   for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->BeforeSceneSwitch();
   // Every object except the survivors goes, children before the scene's start.
   std::vector<Object*> doomed;

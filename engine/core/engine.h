@@ -73,6 +73,12 @@ class Engine {
   double TimeScale() const { return time_.timeScale; }
   // Runs one frame of `realDt` real seconds (see the order above).
   void Frame(double realDt);
+  // Frame costs: while on, the CPU time the calling thread spends in each Frame (drawing and
+  // presenting included) is kept in milliseconds, oldest first. A frame that switched scenes is
+  // left out: its work belongs to the load. Off by default (a clock read is a system call).
+  void SetFrameCpuRecording(bool on);
+  bool FrameCpuRecording() const { return record_cpu_; }
+  std::vector<float> TakeFrameCpuTimes();
   // The app's life on a phone: going to the background tells the services (sound stops, the
   // preference store commits), then every started, active component (OnApplicationPause: a
   // running level opens its own pause), then holds game time at 0. Coming back gives back the
@@ -270,6 +276,10 @@ class Engine {
 
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> service_index_;
+
+  bool record_cpu_ = false;
+  long long switched_frame_ = -1;  // frameCount of the frame that last switched scenes
+  std::vector<float> frame_cpu_ms_;
 };
 
 }  // namespace kr

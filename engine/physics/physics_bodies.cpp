@@ -382,6 +382,11 @@ void PhysicsWorld::Impl::ColliderMaterialChanged(Collider& c) {
 }
 
 void PhysicsWorld::Impl::Flush() {
+  PlacePending();
+  Pump();
+}
+
+void PhysicsWorld::Impl::PlacePending() {
   for (int guard = 0; guard < 16 && (!pendingBodies.empty() || !pendingColliders.empty() || !dirtyBodies.empty()); ++guard) {
     std::vector<BodyRec*> pb;
     pb.swap(pendingBodies);
@@ -397,7 +402,6 @@ void PhysicsWorld::Impl::Flush() {
       if (b->shapeDirty) RebuildBody(*b);
     }
   }
-  Pump();
 }
 
 }  // namespace kr

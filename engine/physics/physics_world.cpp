@@ -283,6 +283,11 @@ long long PhysicsWorld::StepCount() const { return impl_->step; }
 
 void PhysicsWorld::PhysicsStep(double dt) { impl_->Step(dt); }
 void PhysicsWorld::BeforeSceneSwitch() { impl_->suppress = true; }
-void PhysicsWorld::AfterSceneSwitch() { impl_->suppress = false; }
+void PhysicsWorld::AfterSceneSwitch() {
+  impl_->suppress = false;
+  // The new scene's bodies and colliders go into the world now, behind the loading page, rather
+  // than in the scene's first step.
+  impl_->PlacePending();
+}
 
 }  // namespace kr

@@ -146,8 +146,11 @@ void Renderer::AfterSceneSwitch() {
   // The frame that loaded the scene is not a frame of it.
   impl_->presented = false;
   impl_->adaptive.Restart();
-  // Bake the new scene's static pieces now rather than on its first drawn frame.
+  // Bake the new scene's static pieces now rather than on its first drawn frame, and make the
+  // meshes and textures of every renderer in it, the inactive ones too (the vehicles a level keeps
+  // hidden until it shows one): behind the loading page, not on the frame that first draws them.
   impl_->SweepTextures();
+  for (const MeshRenderer* r : impl_->engine->FindAll<MeshRenderer>(true)) impl_->Prepare(*r);
   impl_->CheckStatics();
   if (impl_->staticsDirty) impl_->RebuildStatics();
   else if (impl_->staticsNew) impl_->BatchNewStatics();

@@ -25,10 +25,10 @@ constexpr int kRebakeBudgetMicroseconds = 2000;
 void Renderer::Impl::CheckStatics() {
   const int lod = LodForQuality(quality ? quality->GetQualityLevel() : 3);
   if (lod != batchLod) {
-    // A quality change while a scene runs (a level sets its device's level when it starts)
+    // A quality change while a scene runs (the player or a script sets another level)
     // re-bakes the batches a few a frame rather than all in one frame.
     batchLod = lod;
-    rebakeNext = 0;
+    rebakeNext = batches.empty() ? SIZE_MAX : 0;
   }
   for (MeshRenderer* r : renderers) {
     if (!r->IsStatic()) continue;
@@ -66,6 +66,9 @@ void Renderer::Impl::RebakeSome() {
   const auto start = std::chrono::steady_clock::now();
   do {
     Batch& b = batches[rebakeNext++];
+    // Batches made since the change (a new scene's, pieces added at start) are at it already.
+    if (b.lod == batchLod) continue;
+    b.lod = batchLod;
     MeshData merged;
     for (std::size_t i = 0; i < b.members.size(); ++i) {
       MeshRenderer* r = b.members[i];
@@ -106,6 +109,7 @@ void Renderer::Impl::BatchNewStatics() {
     }
     Batch b;
     b.material = material;
+    b.lod = batchLod;
     MeshData merged;
     const int index = int(batches.size());
     for (std::size_t i : SpatialOrder(centres)) {

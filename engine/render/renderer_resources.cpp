@@ -99,6 +99,12 @@ const CachedMesh& Renderer::Impl::MeshOf(MeshRenderer& r) {
   return m;
 }
 
+void Renderer::Impl::Prepare(const MeshRenderer& r) {
+  MeshFor(r.Shape(), r);
+  const Material& m = r.GetMaterial();
+  if (!m.texture.empty()) TextureId(ContentTexture(m.texture, "MeshRenderer.texture on " + r.GetObject().Path(), true));
+}
+
 GLuint Renderer::Impl::TextureId(const TexturePtr& t) {
   if (!t || t->Empty() || t->Pixels().size() != std::size_t(t->Width()) * std::size_t(t->Height()) * 4) return whiteTex;
   auto it = t->gpuId ? uploaded.find(t->gpuId) : uploaded.end();

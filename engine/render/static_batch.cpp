@@ -5,6 +5,17 @@
 
 namespace kr {
 
+namespace {
+
+// Room for `extra` more elements, growing by doubling: a batch appends thousands of pieces, and an
+// exact reserve per piece would copy the whole merged mesh each time.
+template <class T>
+void Grow(std::vector<T>& v, std::size_t extra) {
+  if (v.size() + extra > v.capacity()) v.reserve(std::max(v.size() + extra, v.capacity() * 2));
+}
+
+}  // namespace
+
 BatchRange AppendTransformed(MeshData& merged, const MeshData& mesh, const Mat4& world) {
   const Mat4 nm = NormalMatrix(world);
   const std::uint32_t base = std::uint32_t(merged.vertices.size());
@@ -13,12 +24,12 @@ BatchRange AppendTransformed(MeshData& merged, const MeshData& mesh, const Mat4&
   r.firstIndex = std::uint32_t(merged.indices.size());
   r.indexCount = std::uint32_t(mesh.indices.size());
   r.bounds = TransformBounds(mesh.boundsMin, mesh.boundsMax, world);
-  merged.vertices.reserve(merged.vertices.size() + mesh.vertices.size());
+  Grow(merged.vertices, mesh.vertices.size());
   for (const MeshVertex& v : mesh.vertices) {
     Vec3 p = world.TransformPoint(v.position);
     merged.vertices.push_back({p, nm.TransformVector(v.normal).Normalized(), v.uv});
   }
-  merged.indices.reserve(merged.indices.size() + mesh.indices.size());
+  Grow(merged.indices, mesh.indices.size());
   for (std::uint32_t i : mesh.indices) merged.indices.push_back(base + i);
   if (mesh.vertices.empty()) return r;
   Vec3 mn = merged.vertices[base].position, mx = mn;

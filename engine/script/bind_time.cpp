@@ -1,11 +1,12 @@
 // Time and scenes: Advance, AdvanceFrames, WaitUntil, WaitForScene, GameTime, RealTime,
 // FrameCount, TimeScale, SetTimeScale, Launch, LoadScene, SceneName, SceneIndex, SceneNames,
-// QuitRequested, LoadSceneFile, LoadProgress, SetFrameRate, FrameRate.
+// QuitRequested, LoadSceneFile, LoadProgress, SetFrameRate, FrameRate, FrameCpuTimes.
 #include <lua.hpp>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/script/script_session.h"
@@ -100,6 +101,19 @@ int RealTime(lua_State* L) {
 }
 int FrameCount(lua_State* L) {
   lua_pushinteger(L, ScriptSession::From(L).GetEngine().GetTime().frameCount);
+  return 1;
+}
+// FrameCpuTimes(): main-thread CPU milliseconds of each frame since the last call (the first call
+// after a launch starts the recording and returns an empty list).
+int FrameCpuTimes(lua_State* L) {
+  Engine& e = ScriptSession::From(L).GetEngine();
+  std::vector<float> ms = e.TakeFrameCpuTimes();
+  e.SetFrameCpuRecording(true);
+  lua_createtable(L, int(ms.size()), 0);
+  for (std::size_t i = 0; i < ms.size(); ++i) {
+    lua_pushnumber(L, ms[i]);
+    lua_rawseti(L, -2, lua_Integer(i + 1));
+  }
   return 1;
 }
 int TimeScale(lua_State* L) {
@@ -250,6 +264,7 @@ void BindTime(ScriptSession&, lua_State* L) {
                                   {"GameTime", GameTime},
                                   {"RealTime", RealTime},
                                   {"FrameCount", FrameCount},
+                                  {"FrameCpuTimes", FrameCpuTimes},
                                   {"TimeScale", TimeScale},
                                   {"SetTimeScale", SetTimeScale},
                                   {"Launch", Launch},

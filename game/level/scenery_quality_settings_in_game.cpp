@@ -31,7 +31,11 @@ int QualitySettingsInGame::QualityLevelFor(eDEVICEQUALITY quality) {
   return -1;
 }
 
-void QualitySettingsInGame::OnStart() {
+void QualitySettingsInGame::OnCreate() { ApplyDeviceClass(); }
+
+void QualitySettingsInGame::OnStart() { ApplyDeviceClass(); }
+
+void QualitySettingsInGame::ApplyDeviceClass() {
   const auto* quality = GetEngine().GetService<kr::QualitySettings>();
   if (!quality) return;
   StaticVariables::mDeviceQuality = DeviceQualityFor(quality->GraphicsMemoryMB());

@@ -2,6 +2,11 @@
 // the render quality level that class stands for. The class is kept in
 // StaticVariables::mDeviceQuality for the rest of the process.
 //
+// It does the same when it is created, inside the level's load: the renderer then bakes the
+// level's pieces and makes its frame images and shaders at that level behind the loading page,
+// rather than again on the level's first frames. At the start it is applied once more, for a
+// graphics memory figure that changed in between; an unchanged level costs nothing.
+//
 //   graphics memory (MB)   class     quality level
 //   <= 512                 Low       0
 //   513 .. 1024            Medium    3
@@ -22,7 +27,11 @@ class QualitySettingsInGame : public kr::Component {
   // Applies the level of StaticVariables::mDeviceQuality.
   void SetQualitySettings();
 
+  void OnCreate() override;
   void OnStart() override;
+
+ private:
+  void ApplyDeviceClass();
 };
 
 }  // namespace kickramp

@@ -202,6 +202,8 @@ struct PhysicsWorld::Impl {
 
   // Places everything activated since the last flush; before steps and queries.
   void Flush();
+  // Flush without delivering events: bodies and colliders that became active go into the world.
+  void PlacePending();
   void Step(double dt);
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, const RaycastOptions& o);
   bool ForceEnter(Collider& trigger, Collider& other);

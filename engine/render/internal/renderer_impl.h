@@ -40,6 +40,7 @@ struct Batch {
   GpuMesh gpu;
   std::vector<MeshRenderer*> members;  // valid until the next rebuild (removal forces one first)
   std::vector<BatchRange> ranges;      // parallel to members, contiguous in index order
+  int lod = 0;                         // level of detail its members were baked at
 };
 
 struct Target {
@@ -129,6 +130,9 @@ struct Renderer::Impl {
   void Free(GpuMesh& m);
   const CachedMesh& MeshFor(const MeshShape& s, const MeshRenderer& who);
   const CachedMesh& MeshOf(MeshRenderer& r);
+  // Makes the mesh (its model file and levels of detail) and the texture `r` draws with, without
+  // drawing; `r` may be inactive.
+  void Prepare(const MeshRenderer& r);
   const Model* ModelFile(const std::string& path, const MeshRenderer& who);
   GLuint TextureId(const TexturePtr& t);
   TexturePtr ContentTexture(const std::string& path, const std::string& who, bool repeat);

@@ -205,7 +205,43 @@ TEST(Lifecycle, PerFrameListHoldsOnlyComponentsThatOverrideTheHook) {
   Engine& e = w.E();
   for (int i = 0; i < 10; ++i) e.CreateObject("q")->AddComponent<Quiet>();
   EXPECT_EQ(e.CreateObject("x")->AddComponent<Quiet>()->HookMask(), 0u);
-  EXPECT_EQ(e.CreateObject("y")->AddComponent<Probe>()->HookMask(), unsigned(kHookFrame | kHookPhysics | kHookLate));
+  EXPECT_EQ(e.CreateObject("y")->AddComponent<Probe>()->HookMask(),
+            unsigned(kHookFrame | kHookPhysics | kHookLate | kHookStart));
+}
+
+TEST(Lifecycle, ComponentWithNothingToRunAtItsStartCountsAsStartedWhenActive) {
+  test::TestWorld w;
+  Engine& e = w.E();
+  auto* quiet = e.CreateObject("q")->AddComponent<Quiet>();
+  auto* probe = e.CreateObject("p")->AddComponent<Probe>();
+  Object* later = e.CreateObject("later");
+  later->SetActive(false);
+  auto* sleeping = later->AddComponent<Quiet>();
+  EXPECT_TRUE(quiet->IsStarted());
+  EXPECT_FALSE(probe->IsStarted()) << "a component with OnStart starts in the next frame";
+  EXPECT_FALSE(sleeping->IsStarted()) << "an inactive one never starts";
+  e.Frame(0.02);
+  EXPECT_TRUE(probe->IsStarted());
+  later->SetActive(true);
+  EXPECT_TRUE(sleeping->IsStarted());
+}
+
+TEST(Lifecycle, FrameCpuTimesKeepEachFrameButTheOneThatSwitchedScenes) {
+  test::TestWorld w;
+  w.Write("scenes/a.json", R"({ "objects": [ { "name": "A" } ] })");
+  w.Write("scenes/scenes.json", R"({ "scenes": [ { "name": "A", "file": "scenes/a.json" } ] })");
+  Engine& e = w.E();
+  e.Frame(0.02);
+  EXPECT_TRUE(e.TakeFrameCpuTimes().empty()) << "off by default";
+  e.SetFrameCpuRecording(true);
+  e.Frame(0.02);
+  ASSERT_TRUE(e.LoadScene("A"));
+  e.Frame(0.02);  // switches at its end
+  e.Frame(0.02);
+  std::vector<float> ms = e.TakeFrameCpuTimes();
+  ASSERT_EQ(ms.size(), 2u);
+  for (float m : ms) EXPECT_GE(m, 0.0f);
+  EXPECT_TRUE(e.TakeFrameCpuTimes().empty()) << "taken once";
 }
 
 TEST(Transform, ReparentKeepsWorldPose) {

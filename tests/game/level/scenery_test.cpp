@@ -49,8 +49,10 @@ TEST_F(QualityFromMemory, DeviceClassAndLevelFollowTheGraphicsMemory) {
     quality->SetQualityLevel(1);
     StaticVariables::mDeviceQuality = eDEVICEQUALITY::None;
     e.CreateObject("Quality")->AddComponent<QualitySettingsInGame>();
-    w_.Frames(1);
+    // Set already when the level's objects are made (inside its load), before its first frame.
     EXPECT_EQ(StaticVariables::mDeviceQuality, c.quality);
+    EXPECT_EQ(quality->GetQualityLevel(), c.level);
+    w_.Frames(1);
     EXPECT_EQ(quality->GetQualityLevel(), c.level);
   }
 }
@@ -58,8 +60,8 @@ TEST_F(QualityFromMemory, DeviceClassAndLevelFollowTheGraphicsMemory) {
 TEST_F(QualityFromMemory, NoDeviceClassLeavesTheLevelAlone) {
   kr::Engine& e = w_.E();
   auto* quality = e.AddService(std::make_unique<kr::QualitySettings>(e.GetSettings()));
-  quality->SetQualityLevel(2);
   auto* q = e.CreateObject("Quality")->AddComponent<QualitySettingsInGame>();
+  quality->SetQualityLevel(2);
   StaticVariables::mDeviceQuality = eDEVICEQUALITY::None;
   q->SetQualitySettings();
   EXPECT_EQ(quality->GetQualityLevel(), 2);
