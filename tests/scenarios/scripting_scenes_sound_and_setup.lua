@@ -81,3 +81,11 @@ WaitUntil(function()
   return SceneName() == 'InGame1'
 end, 20, 'level 1 to load through the loading page')
 CheckNotNil(seen, 'the load reported progress between 0 and 1 while it ran')
+
+-- Frame costs: one main-thread CPU time per frame once recording started.
+CheckEq(#FrameCpuTimes(), 0, 'the first call starts the recording')
+AdvanceFrames(5)
+local cpu = FrameCpuTimes()
+CheckEq(#cpu, 5)
+for _, ms in ipairs(cpu) do CheckGe(ms, 0) end
+CheckEq(#FrameCpuTimes(), 0, 'taken once')
