@@ -13,12 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_fwd.h"
 #include "engine/core/math.h"
-
-namespace kr {
-class Engine;
-class Object;
-}  // namespace kr
 
 namespace kickramp {
 

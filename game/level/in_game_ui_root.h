@@ -8,11 +8,6 @@
 
 #include "engine/core/component.h"
 
-namespace kr {
-class Engine;
-class Object;
-}  // namespace kr
-
 namespace kickramp {
 
 class InGameUiRoot : public kr::Component {

@@ -2,10 +2,7 @@
 // (templates/vehicles/models/<kind>.json) in the entry's paint, on its four wheels, with no physics.
 #pragma once
 
-namespace kr {
-class Engine;
-class Object;
-}  // namespace kr
+#include "engine/core/engine_fwd.h"
 
 namespace kickramp {
 

@@ -3,12 +3,8 @@
 // element is simply left at its final place and size.
 #pragma once
 
+#include "engine/core/engine_fwd.h"
 #include "engine/core/ref.h"
-
-namespace kr {
-class Engine;
-class Object;
-}  // namespace kr
 
 namespace kickramp {
 
