@@ -93,15 +93,8 @@ void MiniVideoAdController::Start_VideoClip(std::string clipPath) {
 }
 
 kr::Routine MiniVideoAdController::Play_Video(double startTime) {
-  m_videoPlayer->Stop();
-  m_videoPlayer->Prepare(clipPath_);
-  Log().Info("---- VideoController Play_Video");
-  co_await kr::WaitUntil([this] { return m_videoPlayer->IsPrepared() || m_videoPlayer->HasFailed(); });
-  if (m_videoPlayer->HasFailed()) {
-    LogAdError(Log(), "MiniVideoAdController.Play_Video", m_videoPlayer->Error());
-    co_return;
-  }
-  ShowPreparedClip(*m_videoPlayer, m_rawImage.Get(), startTime, true);
+  return PlayClip(Log(), m_videoPlayer, clipPath_, m_rawImage, startTime, true, "MiniVideoAdController.Play_Video",
+                  {});
 }
 
 void MiniVideoAdController::OpenMiniAdLink() {

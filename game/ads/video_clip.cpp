@@ -1,7 +1,9 @@
 #include "game/ads/video_clip.h"
 
+#include "engine/core/log.h"
 #include "engine/ui/raw_image.h"
 #include "engine/video/video_player.h"
+#include "game/ads/ad_error_log.h"
 
 namespace kickramp {
 
@@ -10,6 +12,21 @@ void ShowPreparedClip(kr::VideoPlayer& player, kr::RawImage* image, double start
   player.Seek(startTime);
   player.SetLooping(loop);
   player.Play();
+}
+
+kr::Routine PlayClip(kr::Logger& log, std::shared_ptr<kr::VideoPlayer> player, std::string path,
+                     kr::Ref<kr::RawImage> image, double startTime, bool loop, std::string where,
+                     std::function<void()> onPrepared) {
+  player->Stop();
+  player->Prepare(path);
+  log.Info("---- VideoController Play_Video");
+  co_await kr::WaitUntil([player] { return player->IsPrepared() || player->HasFailed(); });
+  if (player->HasFailed()) {
+    LogAdError(log, where, player->Error());
+    co_return;
+  }
+  if (onPrepared) onPrepared();
+  ShowPreparedClip(*player, image.Get(), startTime, loop);
 }
 
 }  // namespace kickramp

@@ -99,16 +99,9 @@ void VideoController::Start_VideoClip(std::string clipPath) {
 }
 
 kr::Routine VideoController::Play_Video(double startTime) {
-  m_videoPlayer->Stop();
-  m_videoPlayer->Prepare(VideoClipUrl);
-  Log().Info("---- VideoController Play_Video");
-  co_await kr::WaitUntil([this] { return m_videoPlayer->IsPrepared() || m_videoPlayer->HasFailed(); });
-  if (m_videoPlayer->HasFailed()) {
-    LogAdError(Log(), "VideoController.Play_Video", m_videoPlayer->Error());
-    co_return;
-  }
-  if (GameAdController* page = GameAdController::Instance.Get()) page->Open();
-  ShowPreparedClip(*m_videoPlayer, m_rawImage.Get(), startTime, false);
+  return PlayClip(Log(), m_videoPlayer, VideoClipUrl, m_rawImage, startTime, false, "VideoController.Play_Video", [] {
+    if (GameAdController* page = GameAdController::Instance.Get()) page->Open();
+  });
 }
 
 void VideoController::StopVideo() {
