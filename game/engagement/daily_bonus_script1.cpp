@@ -84,8 +84,7 @@ void DailyBonusScript1::GiveDailyBonus() {
     if (dailyrewards::instance) {
       dailyrewards::instance->loadscene();
     } else {
-      Loading::LevelToLoad = "MenuPage";
-      GetEngine().LoadScene("Loading");
+      Loading::Load(GetEngine(), "MenuPage");
     }
     return;
   }

@@ -26,8 +26,7 @@ void dailyrewards::ShowMenu(int menu) {
 }
 
 void dailyrewards::loadscene() {
-  Loading::LevelToLoad = "MenuPage";
-  GetEngine().LoadScene("Loading");
+  Loading::Load(GetEngine(), "MenuPage");
 }
 
 }  // namespace kickramp

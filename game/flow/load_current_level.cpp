@@ -25,8 +25,7 @@ void LoadCurrentLevel::LoadLevel() {
   }
   if (bannerAd* banner = bannerAd::instance.Get()) banner->HideBanner();
   keys::SelectedLevel.Set(PlayerPrefs(GetEngine()), levelNum);
-  Loading::LevelToLoad = "InGame" + std::to_string(levelNum);
-  GetEngine().LoadScene("Loading");
+  Loading::Load(GetEngine(), "InGame" + std::to_string(levelNum));
 }
 
 KR_REGISTER_COMPONENT(LoadCurrentLevel) {

@@ -20,6 +20,11 @@ Loading* Loading::Instance(kr::Engine& engine) {
   return instance.Get();
 }
 
+void Loading::Load(kr::Engine& engine, std::string scene) {
+  LevelToLoad = std::move(scene);
+  engine.LoadScene("Loading");
+}
+
 void Loading::OnStart() {
   Invoke(&Loading::NextScene, kStartDelaySeconds);
   progressScaleValue = 0;

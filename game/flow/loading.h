@@ -29,6 +29,8 @@ class Loading : public kr::Component {
   KR_INSTANCE_SLOT(Loading, instance, {.fill = kr::kAtStart});
   // `instance`, or when unset the first Loading of the loaded scenes, which is then kept.
   static Loading* Instance(kr::Engine& engine);
+  // Goes to `scene` through the loading page: sets LevelToLoad and loads "Loading".
+  static void Load(kr::Engine& engine, std::string scene);
 
   kr::Ref<kr::Image> fillBar;
   float progressScaleValue = 0;  // last value written to the bar

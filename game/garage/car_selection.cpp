@@ -88,8 +88,7 @@ void CarSelection::BuyCar() {
 
 void CarSelection::GotoLevel() {
   keys::SelectedVehicle.Set(PlayerPrefs(GetEngine()), CurIndex);
-  Loading::LevelToLoad = "InGame";
-  GetEngine().LoadScene("Loading");
+  Loading::Load(GetEngine(), "InGame");
 }
 
 KR_REGISTER_COMPONENT(CarSelection) {

@@ -176,8 +176,7 @@ void GameManager::Home() {
   kr::Engine& e = GetEngine();
   e.SetTimeScale(1);
   MenuManager::fromLevelComplete = false;
-  Loading::LevelToLoad = "MenuPage";
-  e.LoadScene("Loading");
+  Loading::Load(e, "MenuPage");
   ReportLeavingPause();
 }
 

@@ -76,14 +76,12 @@ void LevelComplete::Replay() {
 }
 
 void LevelComplete::GotoMenu() {
-  Loading::LevelToLoad = "MenuPage";
-  GetEngine().LoadScene("Loading");
+  Loading::Load(GetEngine(), "MenuPage");
 }
 
 // The replay is of the level just completed, from its first checkpoint.
 void LevelComplete::GotoIngame() {
-  Loading::LevelToLoad = GetEngine().CurrentSceneName();
-  GetEngine().LoadScene("Loading");
+  Loading::Load(GetEngine(), GetEngine().CurrentSceneName());
 }
 
 void LevelComplete::callAd() {

@@ -33,8 +33,7 @@ void LevelFailed::RetryGame() {
 }
 
 void LevelFailed::GotoRetry() {
-  Loading::LevelToLoad = GetEngine().CurrentSceneName();
-  GetEngine().LoadScene("Loading");
+  Loading::Load(GetEngine(), GetEngine().CurrentSceneName());
 }
 
 void LevelFailed::Home() {
@@ -45,8 +44,7 @@ void LevelFailed::Home() {
 }
 
 void LevelFailed::GotoHome() {
-  Loading::LevelToLoad = "MenuPage";
-  GetEngine().LoadScene("Loading");
+  Loading::Load(GetEngine(), "MenuPage");
 }
 
 void LevelFailed::callAd() {

@@ -60,9 +60,8 @@ void SavePointPopUp::OnVideoResult(bool success) {
   GetObject().SetActive(false);
   // The level being played comes back with the checkpoint reached; a plain "InGame" would swap a
   // numbered level for the generic scene.
-  Loading::LevelToLoad = e.CurrentSceneName();
   LevelManager::resumeScene = e.CurrentSceneName();
-  e.LoadScene("Loading");
+  Loading::Load(e, e.CurrentSceneName());
 }
 
 }  // namespace kickramp

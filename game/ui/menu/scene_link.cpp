@@ -25,8 +25,7 @@ void SceneLink::OpenScene() {
     StaticVariables::str_SceneToLoad = str_SceneToLoad;
     GetEngine().LoadScene("LoadingScene");
   } else {
-    Loading::LevelToLoad = str_SceneToLoad;
-    GetEngine().LoadScene("Loading");
+    Loading::Load(GetEngine(), str_SceneToLoad);
   }
 }
 
