@@ -2,8 +2,23 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/ui/image.h"
 
 namespace kickramp {
+
+kr::Object* InGameUiRoot::PageIn(const std::vector<kr::Ref<kr::Object>>& pages, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) return nullptr;
+  return pages[static_cast<std::size_t>(index)].Get();
+}
+
+void InGameUiRoot::SetBarFill(const kr::Ref<kr::Image>& bar, float fill) {
+  if (kr::Image* image = bar.Get()) image->SetFillAmount(fill);
+}
+
+kr::Object* InGameUiRoot::BarParent(const kr::Ref<kr::Image>& bar) {
+  kr::Image* image = bar.Get();
+  return image ? image->GetObject().Parent() : nullptr;
+}
 
 void InGameUiRoot::ShowPage(int index, bool show) const {
   if (kr::Object* p = PageObject(index)) p->SetActive(show);

@@ -6,7 +6,14 @@
 // when they start (FindIn) and keep a Ref, so nothing here outlives its scene.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace kr {
+class Image;
+}  // namespace kr
 
 namespace kickramp {
 
@@ -52,6 +59,13 @@ class InGameUiRoot : public kr::Component {
   // The interface root of the loaded scenes: the first active one, else the first inactive one;
   // null when the scene has none.
   static InGameUiRoot* FindIn(kr::Engine& engine);
+
+ protected:
+  // For roots that keep their pages in a list and their bars as images: page `index` of `pages`
+  // (null when unset or out of range), a bar's fill, a bar's parent (null when the bar is unset).
+  static kr::Object* PageIn(const std::vector<kr::Ref<kr::Object>>& pages, int index);
+  static void SetBarFill(const kr::Ref<kr::Image>& bar, float fill);
+  static kr::Object* BarParent(const kr::Ref<kr::Image>& bar);
 };
 
 }  // namespace kickramp

@@ -19,23 +19,10 @@ void PlainInGameUi::OnStart() {
   if (kr::Object* bar = ParkingBarParent()) bar->SetActive(false);
 }
 
-kr::Object* PlainInGameUi::PageObject(int index) const {
-  if (index < 0 || index >= static_cast<int>(allPages.size())) return nullptr;
-  return allPages[static_cast<std::size_t>(index)].Get();
-}
-
-void PlainInGameUi::SetHealthFill(float fill) {
-  if (kr::Image* bar = healthBar.Get()) bar->SetFillAmount(fill);
-}
-
-kr::Object* PlainInGameUi::ParkingBarParent() const {
-  kr::Image* bar = parkingBar.Get();
-  return bar ? bar->GetObject().Parent() : nullptr;
-}
-
-void PlainInGameUi::SetParkingFill(float fill) {
-  if (kr::Image* bar = parkingBar.Get()) bar->SetFillAmount(fill);
-}
+kr::Object* PlainInGameUi::PageObject(int index) const { return PageIn(allPages, index); }
+void PlainInGameUi::SetHealthFill(float fill) { SetBarFill(healthBar, fill); }
+kr::Object* PlainInGameUi::ParkingBarParent() const { return BarParent(parkingBar); }
+void PlainInGameUi::SetParkingFill(float fill) { SetBarFill(parkingBar, fill); }
 
 void PlainInGameUi::ShowInGameAfterLevelsShown() {
   StaticVariables::mGameState = eGameState::GamePlay;

@@ -82,23 +82,10 @@ void InGameUiManager::TakeVehicle() {
   else Log().Warning("InGameUiManager: the scene has no vehicle holder; play begins without a vehicle");
 }
 
-kr::Object* InGameUiManager::PageObject(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= allPages.size()) return nullptr;
-  return allPages[static_cast<std::size_t>(index)].Get();
-}
-
-void InGameUiManager::SetHealthFill(float fill) {
-  if (kr::Image* bar = healthBar.Get()) bar->SetFillAmount(fill);
-}
-
-kr::Object* InGameUiManager::ParkingBarParent() const {
-  kr::Image* bar = parkingBar.Get();
-  return bar ? bar->GetObject().Parent() : nullptr;
-}
-
-void InGameUiManager::SetParkingFill(float fill) {
-  if (kr::Image* bar = parkingBar.Get()) bar->SetFillAmount(fill);
-}
+kr::Object* InGameUiManager::PageObject(int index) const { return PageIn(allPages, index); }
+void InGameUiManager::SetHealthFill(float fill) { SetBarFill(healthBar, fill); }
+kr::Object* InGameUiManager::ParkingBarParent() const { return BarParent(parkingBar); }
+void InGameUiManager::SetParkingFill(float fill) { SetBarFill(parkingBar, fill); }
 
 void InGameUiManager::ControlsSet() {
   if (MobileControlButtons* c = script_MobileControls.Get()) c->ControlsSet();
