@@ -88,6 +88,14 @@ class AdManager : public kr::Component {
     std::function<void()> CloseSocialBtns;
     std::function<void()> OpenMoreGames;
     std::function<void()> CloseMoreGames;
+
+    // A hook that runs `op` on `page` while the page lives and does nothing once it is gone.
+    template <class T>
+    static std::function<void()> WhileAlive(T* page, void (T::*op)()) {
+      return [self = kr::Ref<T>(page), op] {
+        if (T* p = self.Get()) (p->*op)();
+      };
+    }
   };
 
   KR_INSTANCE_SLOT(AdManager, instance, {.fill = kr::kAtCreate});

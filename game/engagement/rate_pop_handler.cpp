@@ -37,12 +37,8 @@ void RatePopHandler::OnCreate() {
   GetObject().SetActive(false);
   if (AdManager* ads = AdManager::instance.Get()) {
     kr::Ref<RatePopHandler> self = this;
-    ads->Hooks.OpenRatePopUp = [self] {
-      if (self) self->Open();
-    };
-    ads->Hooks.CloseRatePopUp = [self] {
-      if (self) self->Close();
-    };
+    ads->Hooks.OpenRatePopUp = AdManager::PageHooks::WhileAlive(this, &RatePopHandler::Open);
+    ads->Hooks.CloseRatePopUp = AdManager::PageHooks::WhileAlive(this, &RatePopHandler::Close);
     ads->Hooks.RatePopUpObject = [self]() -> kr::Object* { return self ? &self->GetObject() : nullptr; };
   }
 }

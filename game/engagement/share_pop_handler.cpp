@@ -31,10 +31,7 @@ KR_REGISTER_COMPONENT(SharePopHandler) {
 void SharePopHandler::OnCreate() {
   GetObject().SetActive(false);
   if (AdManager* ads = AdManager::instance.Get()) {
-    kr::Ref<SharePopHandler> self = this;
-    ads->Hooks.OpenSharePopUp = [self] {
-      if (self) self->Open();
-    };
+    ads->Hooks.OpenSharePopUp = AdManager::PageHooks::WhileAlive(this, &SharePopHandler::Open);
   }
 }
 

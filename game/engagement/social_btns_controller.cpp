@@ -71,13 +71,8 @@ void SocialBtnsController::Open() {
 
 void SocialBtnsController::OnCreate() {
   if (AdManager* ads = AdManager::instance.Get()) {
-    kr::Ref<SocialBtnsController> self = this;
-    ads->Hooks.OpenSocialBtns = [self] {
-      if (self) self->Open();
-    };
-    ads->Hooks.CloseSocialBtns = [self] {
-      if (self) self->Close();
-    };
+    ads->Hooks.OpenSocialBtns = AdManager::PageHooks::WhileAlive(this, &SocialBtnsController::Open);
+    ads->Hooks.CloseSocialBtns = AdManager::PageHooks::WhileAlive(this, &SocialBtnsController::Close);
   }
 }
 
