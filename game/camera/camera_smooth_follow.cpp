@@ -50,23 +50,21 @@ CameraSmoothFollow::ViewPreset CameraSmoothFollow::NextView(eCameraMode from) {
 }
 
 void CameraSmoothFollow::UpdateCameraDistanceVal(float newDis) {
-  auto* tw = GetEngine().GetService<kr::TweenService>();
-  if (!tw) {
-    ChangeDistance(newDis);
-    return;
-  }
-  tw->Value(*this, distance, newDis, {.time = kTweenSeconds, .ease = kr::Ease::Linear},
-            [this](float v) { ChangeDistance(v); });
+  TweenValue(distance, newDis, &CameraSmoothFollow::ChangeDistance);
 }
 
 void CameraSmoothFollow::UpdateCameraHeightVal(float newDis) {
+  TweenValue(height, newDis, &CameraSmoothFollow::ChangeHeight);
+}
+
+void CameraSmoothFollow::TweenValue(float from, float to, void (CameraSmoothFollow::*change)(float)) {
   auto* tw = GetEngine().GetService<kr::TweenService>();
   if (!tw) {
-    ChangeHeight(newDis);
+    (this->*change)(to);
     return;
   }
-  tw->Value(*this, height, newDis, {.time = kTweenSeconds, .ease = kr::Ease::Linear},
-            [this](float v) { ChangeHeight(v); });
+  tw->Value(*this, from, to, {.time = kTweenSeconds, .ease = kr::Ease::Linear},
+            [this, change](float v) { (this->*change)(v); });
 }
 
 void CameraSmoothFollow::ChangeModeOfCamera(eCameraMode newMode, kr::Object*) {

@@ -65,6 +65,9 @@ class CameraSmoothFollow : public kr::Component {
   void OnLateFrame() override;
 
  private:
+  // Tweens from `from` to `to` over kTweenSeconds through `change`; without a tween service the
+  // value is set at once.
+  void TweenValue(float from, float to, void (CameraSmoothFollow::*change)(float));
   void PlaceMoveCamera(kr::Object& cam, const kr::Object& tgt, float dt);
   void PlaceHoodView(kr::Object& cam, const kr::Object& tgt);
   void PlaceHighChase(kr::Object& cam, const kr::Object& tgt, float dt);
