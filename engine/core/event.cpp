@@ -7,7 +7,7 @@
 
 namespace kr {
 
-void EventList::Invoke(Logger* log) const {
+void EventList::Invoke(Logger* log, const Value& passed) const {
   // Copy first: a listener may rewire this list (a page replacing its buttons' handlers).
   std::vector<EventCall> calls_copy = calls;
   auto listeners_copy = listeners_;
@@ -22,7 +22,7 @@ void EventList::Invoke(Logger* log) const {
     }
     Value result;
     std::string err;
-    if (!op->call(*target, c.arg, result, err) && log)
+    if (!op->call(*target, c.arg.IsNull() ? passed : c.arg, result, err) && log)
       log->Error("event: " + target->GetObject().Path() + "." + c.op + ": " + err);
   }
   for (auto& f : listeners_copy) f();

@@ -64,6 +64,10 @@ struct EnumInfo {
   bool ValueOf(const std::string& n, int& out) const;
 };
 
+// Function: a callback (std::function<void(...)>) that the operation keeps or calls; Component: a
+// component reference or null.
+enum class ArgKind { None, Int, Float, Bool, String, Object, Component, Function };
+
 struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Int;
@@ -72,14 +76,13 @@ struct FieldInfo {
   std::type_index enumType = typeid(void);
   // The behaviour reads it and has nothing to do without it: a shipped object must set it.
   bool required = false;
+  // An event field: the kind of value it passes to entries wired without an argument.
+  ArgKind eventArg = ArgKind::None;
   std::function<Value(Component&)> get;
   // Returns false with `error` set when the value does not fit the field.
   std::function<bool(Component&, const Value&, std::string& error)> set;
 };
 
-// Function: a callback (std::function<void(...)>) that the operation keeps or calls; Component: a
-// component reference or null.
-enum class ArgKind { None, Int, Float, Bool, String, Object, Component, Function };
 const char* ArgKindName(ArgKind k);
 
 using NoArgMethod = void (Component::*)();
@@ -529,6 +532,12 @@ class TypeBuilder {
   // Marks the field registered last as required (see FieldInfo::required).
   TypeBuilder& Required() {
     t_.fields.back().required = true;
+    return *this;
+  }
+  // The last field is an event that passes a value of kind `k` to the entries wired without an
+  // argument (EventList::Invoke(log, value)); scene files may then wire operations taking one.
+  TypeBuilder& Passes(ArgKind k) {
+    t_.fields.back().eventArg = k;
     return *this;
   }
 

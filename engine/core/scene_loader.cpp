@@ -302,7 +302,8 @@ struct SceneBuild::Impl {
   }
 
   // An event's calls: each a target path, an operation of a component there and its argument.
-  bool ConvertCalls(const json& j, Object* owner, Value& out, std::string& err) {
+  // `passes`: the kind of value the event gives the calls wired without an argument.
+  bool ConvertCalls(const json& j, Object* owner, ArgKind passes, Value& out, std::string& err) {
     const TypeRegistry& reg = TypeRegistry::Global();
     if (!j.is_array()) { err = "expected a list of calls"; return false; }
     ValueList calls;
@@ -337,8 +338,9 @@ struct SceneBuild::Impl {
           if (!ao) { err = "call argument \"" + a.get<std::string>() + "\" does not resolve"; return false; }
           arg = Value(Ref<Object>(ao));
         }
-      } else if (opInfo->arg != ArgKind::None) {
-        err = "operation " + op + " takes an argument (" + ArgKindName(opInfo->arg) + ")";
+      } else if (opInfo->arg != ArgKind::None && opInfo->arg != passes) {
+        err = "operation " + op + " takes an argument (" + ArgKindName(opInfo->arg) + ")" +
+              (passes == ArgKind::None ? std::string() : std::string(" and the event passes ") + ArgKindName(passes));
         return false;
       }
       calls.push_back(Value(ValueList{Value(Ref<Component>(target)), Value(op), arg}));
@@ -420,7 +422,7 @@ struct SceneBuild::Impl {
         err = "a function cannot be written in a scene file";
         return false;
       case FieldKind::Event:
-        return ConvertCalls(j, owner, out, err);
+        return ConvertCalls(j, owner, f.eventArg, out, err);
       case FieldKind::List: {
         if (!j.is_array()) { err = "expected a list, got " + Describe(j); return false; }
         ValueList l;

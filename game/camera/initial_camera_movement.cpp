@@ -8,7 +8,6 @@
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
-#include "game/ui/ingame/in_game_ui_handler.h"
 
 namespace kickramp {
 
@@ -24,6 +23,7 @@ constexpr float kLaterFarClip = 100;  // metres, later levels
 KR_REGISTER_COMPONENT(InitialCameraMovement) {
   KR_FIELD(obj_CameraIniitalPt).Required();
   KR_FIELD(mEasytype);
+  KR_FIELD(onSkipped);
   KR_OP(InstantiatePlayer);
   KR_OP(MoveToNextPoint);
   KR_OP(OnSkip);
@@ -76,8 +76,8 @@ void InitialCameraMovement::OnSkip() {
   if (auto* tw = GetEngine().GetService<kr::TweenService>(); tw && mover) tw->StopAll(*mover);
   if (kr::Object* points = obj_levelPoints.Get(); points && points->ChildCount() > 0)
     GetObject().SetPosition(points->Child(points->ChildCount() - 1)->Position());
-  // Play begins through the in-game page flow; without one the skip only moves the camera.
-  if (InGameUIHandler* flow = InGameUIHandler::Instance.Get()) flow->ShowInGameAfterLevelsShown();
+  // Play begins through the in-game page flow the scene wires; without one the skip only moves the camera.
+  onSkipped.Invoke(&Log());
 }
 
 }  // namespace kickramp

@@ -8,10 +8,12 @@
 // SetLevelPoints gave others. The level session's scenes leave that object empty, since play begins
 // there as soon as the scene starts; the page-state game scenes fill it from the course
 // (CourseCameraPoints) and fly over the course behind the vehicle selection page. OnSkip (the skip
-// button) begins play through the in-game page flow.
+// button) begins play through the in-game page flow: `onSkipped`, which the scene wires to the
+// page flow's ShowInGameAfterLevelsShown.
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
 
@@ -30,6 +32,7 @@ class InitialCameraMovement : public kr::Component {
 
   kr::Ref<kr::Object> obj_CameraIniitalPt;  // moved along the points
   kr::Ease mEasytype = kr::Ease::Linear;    // easing of each leg
+  kr::EventList onSkipped;                  // after OnSkip has ended the flight
 
   void InstantiatePlayer();
   void MoveToNextPoint();

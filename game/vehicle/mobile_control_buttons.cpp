@@ -10,8 +10,6 @@
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
-#include "game/ui/ingame/in_game_ui_handler.h"
-#include "game/ui/ingame/in_game_ui_manager.h"
 #include "game/vehicle/control_scheme.h"
 
 namespace kickramp {
@@ -36,6 +34,7 @@ KR_REGISTER_COMPONENT(MobileControlButtons) {
   KR_FIELD(Steer).Required();
   KR_FIELD(Button).Required();
   KR_FIELD(Tilt).Required();
+  KR_FIELD(onSchemeApplied);
   KR_OP(TiltControls);
   KR_OP(SteeringControls);
   KR_OP(ButtonControls);
@@ -100,8 +99,7 @@ void MobileControlButtons::Apply(const SchemeChange& c) {
       break;
   }
   if (kr::Object* icon = SelIcon.Get(); icon && target) icon->SetPosition(target->Position());
-  if (InGameUiManager* root = InGameUiManager::_instance.Get()) root->ChangeImage();
-  if (InGameUIHandler* hud = InGameUIHandler::Instance.Get()) hud->ChangeImage();
+  onSchemeApplied.Invoke(&Log());
 }
 
 }  // namespace kickramp

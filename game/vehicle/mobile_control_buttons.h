@@ -4,13 +4,15 @@
 //
 // When it starts with mobile input on it applies the stored scheme (default tilt); without mobile
 // input the engine's controls hide and disable themselves, and the keyboard or gamepad drives, but
-// ControlsSet and ChangeControls still store and publish the choice. Every change ends with the
-// toggle icons brought up to date.
+// ControlsSet and ChangeControls still store and publish the choice. Every change ends with
+// `onSchemeApplied`, which the scene wires to the interface root's and the HUD's ChangeImage so
+// that their toggle icons show the scheme in force.
 //
 // SelIcon is the selection marker of the control-selection page; it moves onto the choice button
 // (Tilt, Steer or Button) of the scheme chosen.
 #pragma once
 
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/vehicle/vehicle_control_buttons.h"
 
@@ -28,6 +30,7 @@ class MobileControlButtons : public kr::VehicleControlButtons {
   kr::Ref<kr::Object> Steer;
   kr::Ref<kr::Object> Button;
   kr::Ref<kr::Object> Tilt;
+  kr::EventList onSchemeApplied;  // after every change of scheme
 
   void TiltControls();
   void SteeringControls();

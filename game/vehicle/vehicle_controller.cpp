@@ -19,7 +19,6 @@
 #include "game/state/game_enums.h"
 #include "game/state/player_prefs.h"
 #include "game/state/static_variables.h"
-#include "game/ui/ingame/in_game_ui_handler.h"
 #include "game/vehicle/zone_rules.h"
 
 namespace kickramp {
@@ -32,6 +31,9 @@ constexpr float kPropPushPerVelocity = 100;  // N per m/s of this vehicle's velo
 constexpr float kHeliPushPerVelocity = 20;
 constexpr float kHeliBounce = -0.5f;         // this vehicle's velocity after hitting the helicopter
 constexpr int kLandingWheels = 2;
+// Seconds from the end of play to the results page: after a finish zone, after a finish body hit.
+constexpr float kFinishTriggerResultsDelay = 3.5f;
+constexpr float kFinishBodyResultsDelay = 1.5f;
 
 bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
@@ -63,6 +65,12 @@ KR_REGISTER_COMPONENT(VehicleController) {
   KR_FIELD(topCharacters).Required();
   KR_FIELD(obj_Fire).Required();
   KR_FIELD(mpart_Booster);
+  KR_FIELD(onAirTimeStart);
+  KR_FIELD(onAirTime).Passes(kr::ArgKind::Float);
+  KR_FIELD(onAirTimeEnd);
+  KR_FIELD(onFinish).Passes(kr::ArgKind::Float);
+  KR_FIELD(onCharZoneEnter).Passes(kr::ArgKind::Int);
+  KR_FIELD(onCharZoneExit);
   KR_OP(InstantiateCar);
   KR_OP(BoosterActivated);
   KR_OP(BoosterDeactivated);
@@ -132,7 +140,7 @@ void VehicleController::BoosterDeactivated() {
 }
 
 void VehicleController::AirTimeStart() {
-  if (InGameUIHandler* hud = InGameUIHandler::Instance.Get()) hud->EnableAirTime();
+  onAirTimeStart.Invoke(&Log());
   isStartAirtime = true;
   airborneSinceStart_ = false;
 }
@@ -140,7 +148,7 @@ void VehicleController::AirTimeStart() {
 void VehicleController::OnFrame() {
   if (!isStartAirtime || !InPlay()) return;
   Val += static_cast<float>(GetEngine().GetTime().deltaTime);
-  if (InGameUIHandler* hud = InGameUIHandler::Instance.Get()) hud->UpdateAirTime(Val);
+  onAirTime.Invoke(&Log(), kr::Value(Val));
 }
 
 void VehicleController::OnPhysicsStep() {
@@ -190,7 +198,7 @@ void VehicleController::OnTriggerEnter(kr::Collider& other) {
 void VehicleController::OnTriggerExit(kr::Collider& other) {
   if (!LastExit(other)) return;
   if (Contains(other.Name(), "MyChar") && StaticVariables::mGameState == eGameState::VehicleSelection) {
-    if (InGameUIHandler* h = InGameUIHandler::Instance.Get()) h->OnTriggerCarExit();
+    onCharZoneExit.Invoke(&Log());
   }
 }
 
@@ -202,7 +210,7 @@ void VehicleController::ApplyZone(const ZoneRule& rule, kr::Collider& zone) {
       break;
     case Zone::MyChar:
       Log().Info("---- Char Triggered");
-      if (InGameUIHandler* h = InGameUIHandler::Instance.Get()) h->OnTriggerCarEnter(iVehicleNo, this);
+      onCharZoneEnter.Invoke(&Log(), kr::Value(iVehicleNo));
       break;
     case Zone::LevelFail:
       if (InPlay())
@@ -258,7 +266,7 @@ void VehicleController::FinishByTrigger(kr::Collider& other) {
   const auto* keep = other.GetObject().GetComponent<TriggerForFinishCamera>();
   if (!keep || keep->bChangeCameraPoint) PlayFinishEffects();
   StaticVariables::mGameState = eGameState::None;
-  if (InGameUIHandler* h = InGameUIHandler::Instance.Get()) h->StartLCPage(3.5f);
+  onFinish.Invoke(&Log(), kr::Value(kFinishTriggerResultsDelay));
 }
 
 void VehicleController::OnCollision(const kr::Collision& c) {
@@ -274,7 +282,7 @@ void VehicleController::OnCollision(const kr::Collision& c) {
   if (other->Tag() == "Finish") {
     PlayFinishEffects();
     StaticVariables::mGameState = eGameState::None;
-    if (InGameUIHandler* h = InGameUIHandler::Instance.Get()) h->StartLCPage(1.5f);
+    onFinish.Invoke(&Log(), kr::Value(kFinishBodyResultsDelay));
     Log().Info("---- finish body hit");
   } else if (Contains(name, "Helicopter")) {
     HitHelicopter(c);
@@ -295,7 +303,7 @@ void VehicleController::HitHelicopter(const kr::Collision& c) {
 void VehicleController::Landed() {
   if (Val > kLandingAirTime && isStartAirtime) {
     isStartAirtime = false;
-    if (InGameUIHandler* hud = InGameUIHandler::Instance.Get()) hud->DisableAirTime();
+    onAirTimeEnd.Invoke(&Log());
     return;
   }
   if (CheckForCollisionSounds) {

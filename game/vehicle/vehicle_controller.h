@@ -19,12 +19,17 @@
 //
 // Each vehicle enters a zone once per overlap, however many of its colliders (body, front and back
 // markers) are inside it.
+//
+// The vehicle tells the interface what happens through its events, which the scene wires to the
+// HUD (InGameUIHandler): the vehicle holder that builds the vehicles hands every vehicle the
+// wiring the scene gives the holder (VehicleListHolder).
 #pragma once
 
 #include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/value.h"
@@ -58,6 +63,17 @@ class VehicleController : public kr::Component {
   kr::Ref<kr::Object> topCharacters;            // riders, shown only in levels 2 and 5
   kr::Ref<kr::Object> obj_Fire;                 // shown after a fatal fall or a helicopter crash
   std::vector<kr::Ref<kr::ParticleSystem>> mpart_Booster;
+
+  kr::EventList onAirTimeStart;   // a jump entry started the air time
+  kr::EventList onAirTime;        // each frame of play in the air; passes the air time `Val` (s)
+  kr::EventList onAirTimeEnd;     // the landing that ends it
+  kr::EventList onFinish;         // play ended at a finish; passes the delay before the results (s)
+  kr::EventList onCharZoneEnter;  // entered a "MyChar" zone; passes `iVehicleNo`
+  kr::EventList onCharZoneExit;   // left a "MyChar" zone while the game state is VehicleSelection
+  // The events above, for whoever hands a vehicle its wiring.
+  static constexpr kr::EventList VehicleController::*kEvents[] = {
+      &VehicleController::onAirTimeStart, &VehicleController::onAirTime,       &VehicleController::onAirTimeEnd,
+      &VehicleController::onFinish,       &VehicleController::onCharZoneEnter, &VehicleController::onCharZoneExit};
 
   // Preset `index`; empty (and an error line) when this vehicle's table is shorter.
   std::optional<CameraValues> CameraValue(int index) const;

@@ -1,5 +1,6 @@
 #include "game/vehicle/vehicle_list_holder.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -7,11 +8,28 @@
 #include "engine/core/registry.h"
 #include "engine/vehicle/vehicle_physics_controller.h"
 #include "game/vehicle/in_game_car_handler.h"
+#include "game/vehicle/vehicle_controller.h"
 #include "game/vehicle/vehicle_list.h"
 
 namespace kickramp {
 
-KR_REGISTER_COMPONENT(VehicleListHolder) { KR_FIELD(canControl); }
+KR_REGISTER_COMPONENT(VehicleListHolder) {
+  KR_FIELD(canControl);
+  KR_FIELD(onAirTimeStart);
+  KR_FIELD(onAirTime).Passes(kr::ArgKind::Float);
+  KR_FIELD(onAirTimeEnd);
+  KR_FIELD(onFinish).Passes(kr::ArgKind::Float);
+  KR_FIELD(onCharZoneEnter).Passes(kr::ArgKind::Int);
+  KR_FIELD(onCharZoneExit);
+}
+
+namespace {
+// The holder's events in the order of VehicleController::kEvents.
+constexpr kr::EventList VehicleListHolder::*kHandedEvents[] = {
+    &VehicleListHolder::onAirTimeStart, &VehicleListHolder::onAirTime,       &VehicleListHolder::onAirTimeEnd,
+    &VehicleListHolder::onFinish,       &VehicleListHolder::onCharZoneEnter, &VehicleListHolder::onCharZoneExit};
+static_assert(std::size(kHandedEvents) == std::size(VehicleController::kEvents));
+}  // namespace
 
 void VehicleListHolder::OnCreate() {
   kr::Engine& e = GetEngine();
@@ -41,6 +59,9 @@ void VehicleListHolder::OnCreate() {
     }
     ApplyVehicleEntry(entry, static_cast<int>(i), *car);
     if (auto* vpc = car->GetComponent<kr::VehiclePhysicsController>()) vpc->canControl = canControl;
+    if (auto* vc = car->GetComponent<VehicleController>())
+      for (std::size_t k = 0; k < std::size(kHandedEvents); ++k)
+        (vc->*VehicleController::kEvents[k]).calls = (this->*kHandedEvents[k]).calls;
     car->SetActive(false);
     car->SetParent(&GetObject(), false);
     holder->mg_inGameCarArray.emplace_back(car);

@@ -135,6 +135,7 @@ KR_REGISTER_COMPONENT(InGameUIHandler) {
   KR_OP(OnBuyClick);
   KR_OP(OnVideoSuccess);
   KR_OP(OnShareSuccess);
+  KR_OP(OnTriggerCarEnter);
   KR_OP(OnTriggerCarExit);
   KR_OP(SetSocialButtonVisibility);
   KR_OP(SetSelectedCarNo);
@@ -559,7 +560,7 @@ void InGameUIHandler::OnVideoSuccess() {
 
 void InGameUIHandler::OnShareSuccess() { MarkOwned(kPlayerIndexShare); }
 
-void InGameUIHandler::OnTriggerCarEnter(int, VehicleController*) {}
+void InGameUIHandler::OnTriggerCarEnter(int) {}
 
 void InGameUIHandler::OnTriggerCarExit() {
   PageSet::Show(obj_Locked, false);

@@ -42,7 +42,6 @@ namespace kickramp {
 class CameraSmoothFollow;
 class MobileControlButtons;
 class PageSet;
-class VehicleController;
 
 class InGameUIHandler : public kr::Component {
   KR_REGISTRY_ACCESS;
@@ -156,8 +155,9 @@ class InGameUIHandler : public kr::Component {
   void OnBuyClick();
   void OnVideoSuccess();
   void OnShareSuccess();
-  // Kept for the vehicle's trigger call; the number is not used (nothing chooses selectedCarNo).
-  void OnTriggerCarEnter(int carNo, VehicleController* selecVeh);
+  // The vehicle's "MyChar" zone event (VehicleController.onCharZoneEnter, wired in the scene); the
+  // number is not used (nothing chooses selectedCarNo).
+  void OnTriggerCarEnter(int carNo);
   void OnTriggerCarExit();
   void SetSocialButtonVisibility() {}
   void SetSelectedCarNo(int carNo) { selectedCarNo = carNo; }

@@ -25,6 +25,7 @@ class Widget : public Component {
   std::vector<int> numbers;
   AssetRef sound;
   EventList onClick;
+  EventList onSpeed;  // passes a float
   int clicks = 0;
   std::string lastArg;
   bool createdSeesPeerCreated = false;
@@ -35,6 +36,7 @@ class Widget : public Component {
   }
   void Click() { ++clicks; }
   void Say(const std::string& s) { lastArg = s; }
+  void SetSpeed(float s) { speed = s; }
 };
 
 KR_REGISTER_COMPONENT_AS(Widget, "TestWidget") {
@@ -51,8 +53,10 @@ KR_REGISTER_COMPONENT_AS(Widget, "TestWidget") {
   KR_FIELD(numbers);
   KR_FIELD(sound);
   KR_FIELD(onClick);
+  KR_FIELD(onSpeed).Passes(ArgKind::Float);
   KR_OP(Click);
   KR_OP(Say);
+  KR_OP(SetSpeed);
 }
 
 const char* kScene = R"({
@@ -63,9 +67,10 @@ const char* kScene = R"({
                         "mood": "Angry", "offset": [1, 0, 0], "tint": "#ff000080",
                         "target": "/B/Child", "peer": "/B", "points": ["/B", "/B/Child"],
                         "numbers": [1, 2, 3], "sound": "sounds/click.wav",
-                        "onClick": [ { "target": "/B", "op": "Say", "arg": "go" }, { "target": ".", "op": "Click" } ] } ] },
+                        "onClick": [ { "target": "/B", "op": "Say", "arg": "go" }, { "target": ".", "op": "Click" } ],
+                        "onSpeed": [ { "target": "/B", "op": "SetSpeed" }, { "target": "/B/Child", "op": "SetSpeed", "arg": 1.5 } ] } ] },
     { "name": "B", "components": [ { "type": "TestWidget", "peer": "/A" } ],
-      "children": [ { "name": "Child", "active": false } ] },
+      "children": [ { "name": "Child", "active": false, "components": [ { "type": "TestWidget" } ] } ] },
     { "name": "Btn", "template": "templates/button.json", "position": [5, 0, 0],
       "overrides": { "Label:TestWidget.label": "Play", "Label:active": false } }
   ]
@@ -108,6 +113,10 @@ TEST(SceneFiles, FieldsReferencesTemplatesAndEvents) {
   a->onClick.Invoke(&e.Log());
   EXPECT_EQ(b->lastArg, "go");
   EXPECT_EQ(a->clicks, 1);
+  // A fired value reaches the entries wired without an argument; an entry's own argument wins.
+  a->onSpeed.Invoke(&e.Log(), Value(4.0f));
+  EXPECT_FLOAT_EQ(b->speed, 4.0f);
+  EXPECT_FLOAT_EQ(e.FindByPath("/B/Child")->GetComponent<Widget>()->speed, 1.5f);
 
   Object* btn = e.Find("/Btn");
   ASSERT_NE(btn, nullptr);
@@ -261,6 +270,10 @@ const BrokenCase kBroken[] = {
      "TestWidget.sound", "does not exist"},
     {R"({ "objects": [ { "name": "A", "components": [ { "type": "TestWidget", "onClick": [ { "target": ".", "op": "Fly" } ] } ] } ] })",
      "/A", "TestWidget.onClick", "has an operation Fly"},
+    {R"({ "objects": [ { "name": "A", "components": [ { "type": "TestWidget", "onClick": [ { "target": ".", "op": "SetSpeed" } ] } ] } ] })",
+     "/A", "TestWidget.onClick", "takes an argument (float)"},
+    {R"({ "objects": [ { "name": "A", "components": [ { "type": "TestWidget", "onSpeed": [ { "target": ".", "op": "Say" } ] } ] } ] })",
+     "/A", "TestWidget.onSpeed", "and the event passes float"},
     {R"({ "objects": [ { "name": "A", "template": "templates/gone.json" } ] })", "/A", "template", "templates/gone.json"},
     {R"({ "objects": [ { "name": "A", "template": "templates/button.json", "overrides": { "Nope:TestWidget.count": 1 } } ] })",
      "/A", "overrides", "no object \"Nope\""},

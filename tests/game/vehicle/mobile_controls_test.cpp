@@ -29,6 +29,8 @@ class ControlsFixture : public ::testing::Test {
     kr::Object* ctl = e.CreateObject("Controls", root);
     controls_ = ctl->AddComponent<MobileControlButtons>();
     ui_->script_MobileControls = controls_;
+    // Wired as the interface root wires it.
+    controls_->onSchemeApplied.calls = {{kr::Ref<kr::Component>(ui_), "ChangeImage", {}}};
     const char* names[] = {"Tilt", "Steer", "Button"};
     for (int i = 0; i < 3; ++i) {
       kr::Object* b = e.CreateObject(names[i], ctl);

@@ -59,6 +59,11 @@ class VehicleFixture : public ::testing::Test {
     readout->SetActive(false);
     hud_->Airtime_val = readout;
     hud_->txt_AirTimeVal = readout->AddComponent<kr::Text>();
+    // Wired as the game scenes wire the vehicle's events to the page flow.
+    vc_->onAirTimeStart.calls = {{kr::Ref<kr::Component>(hud_), "EnableAirTime", {}}};
+    vc_->onAirTime.calls = {{kr::Ref<kr::Component>(hud_), "UpdateAirTime", {}}};
+    vc_->onAirTimeEnd.calls = {{kr::Ref<kr::Component>(hud_), "DisableAirTime", {}}};
+    vc_->onFinish.calls = {{kr::Ref<kr::Component>(hud_), "StartLCPage", {}}};
     // The page flow opens on its vehicle selection when created; these tests drive in play.
     StaticVariables::mGameState = eGameState::GamePlay;
     w_.Frames(2);
