@@ -1,6 +1,7 @@
-// Fixture of the ad manager tests: a temporary content and data folder with a preference store, a
-// two-scene list (the first scene, then the menu as scene number 1), a reachable network, the
-// tweening service, a headless host and the simulated ad networks whose loads resolve after 0.1 s
+// Fixture of the ad manager tests: the game test world (a temporary content and data folder with a
+// preference store, the tweening service) with a two-scene list (the first scene, then the menu as
+// scene number 1), a reachable network, a headless host and the simulated ad networks whose loads
+// resolve after 0.1 s
 // and whose full-screen ads stay until the test ends them. Frames are the fixed 1/60 s of a
 // headless run, so game time is frames / 60.
 #pragma once
@@ -23,32 +24,22 @@
 #include "game/ads/ad_manager.h"
 #include "game/ads/all_ads_handler.h"
 #include "game/state/pref_keys.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp::test {
 
 class AdManagerWorld {
  public:
-  AdManagerWorld() {
-    char tmpl[] = "/tmp/kr_ad_manager_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    kr::Settings settings;
-    kr::Paths p;
-    p.content = dir_ + "/content";
-    p.data = dir_ + "/data";
-    p.config = dir_ + "/config";
-    p.state = dir_ + "/state";
+  AdManagerWorld() : world_(GameWorldOptions{.physics = false}) {
     Write("scenes/start.json", R"({ "objects": [ { "name": "Title" } ] })");
     Write("scenes/menu.json", R"({ "objects": [ { "name": "MenuTitle" } ] })");
-    engine_ = std::make_unique<kr::Engine>(p, settings);
-    engine_->Log().SetConsoleLevel(kr::LogLevel::Off);
+    engine_ = &world_.E();
     engine_->Scenes().Add({"Start", "scenes/start.json"});
     engine_->Scenes().Add({"Menu", "scenes/menu.json"});
     engine_->Scenes().Add({"PushController", "scenes/start.json"});
-    kr::Paths::EnsureDir(p.data);
-    prefs_ = engine_->AddService(std::make_unique<kr::Prefs>(p.data + "/prefs.sqlite", engine_->Log()));
+    prefs_ = &world_.P();
     net_ = engine_->AddService(std::make_unique<kr::Net>(engine_->GetSettings(), engine_->Log()));
     net_->SetReachabilityOverride(kr::Reachability::LocalArea);
-    engine_->AddService(std::make_unique<kr::TweenService>(*engine_));
     engine_->AddService(std::make_unique<kr::Host>(*engine_, kr::HostOptions{true}));
     ads_ = engine_->AddService(std::make_unique<kr::AdsService>(*engine_));
     std::string err;
@@ -57,10 +48,6 @@ class AdManagerWorld {
       EXPECT_TRUE(ads_->SetPolicyValue(std::string(slot) + ".auto_close", false, err)) << err;
     }
     EXPECT_TRUE(engine_->LoadSceneNow("Start"));
-  }
-  ~AdManagerWorld() {
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
   }
   AdManagerWorld(const AdManagerWorld&) = delete;
   AdManagerWorld& operator=(const AdManagerWorld&) = delete;
@@ -102,15 +89,11 @@ class AdManagerWorld {
   int SceneIndex() const { return engine_->CurrentSceneIndex(); }
   void AcceptTerms() { keys::IsGotWelcomeGift.Set(*prefs_, true); }
 
-  void Write(const std::string& rel, const std::string& text) {
-    const std::filesystem::path path = dir_ + "/content/" + rel;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-  }
+  void Write(const std::string& rel, const std::string& text) { world_.Write(rel, text); }
 
  private:
-  std::string dir_;
-  std::unique_ptr<kr::Engine> engine_;
+  GameWorld world_;
+  kr::Engine* engine_ = nullptr;
   kr::Prefs* prefs_ = nullptr;
   kr::Net* net_ = nullptr;
   kr::AdsService* ads_ = nullptr;

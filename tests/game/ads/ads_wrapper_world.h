@@ -1,5 +1,5 @@
-// Fixture of the ad wrapper tests: a temporary data folder with a preference store, an Engine with
-// the tweening service, a headless host (links are recorded) and the simulated ad networks, run in
+// Fixture of the ad wrapper tests: the game test world (a temporary data folder with a preference
+// store, an Engine with the tweening service), a headless host (links are recorded) and the simulated ad networks, run in
 // fixed 1/60 s frames as a headless run is. Full-screen ads stay on screen until the test ends
 // them (auto_close off), and every load resolves after 0.1 s.
 #pragma once
@@ -20,6 +20,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween_service.h"
 #include "game/ads/all_ads_handler.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp::test {
 
@@ -30,22 +31,11 @@ struct WorldOptions {
 
 class AdsWrapperWorld {
  public:
-  explicit AdsWrapperWorld(WorldOptions options = {}) {
-    char tmpl[] = "/tmp/kr_ads_wrapper_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    kr::Settings settings;
+  explicit AdsWrapperWorld(WorldOptions options = {}) : world_(GameWorldOptions{.physics = false}) {
     std::string error;
-    EXPECT_TRUE(settings.LoadString(options.settings, "test.toml", error)) << error;
-    kr::Paths p;
-    p.content = dir_ + "/content";
-    p.data = dir_ + "/data";
-    p.config = dir_ + "/config";
-    p.state = dir_ + "/state";
-    engine_ = std::make_unique<kr::Engine>(p, settings);
-    engine_->Log().SetConsoleLevel(kr::LogLevel::Off);
-    kr::Paths::EnsureDir(p.data);
-    prefs_ = engine_->AddService(std::make_unique<kr::Prefs>(p.data + "/prefs.sqlite", engine_->Log()));
-    engine_->AddService(std::make_unique<kr::TweenService>(*engine_));
+    EXPECT_TRUE(world_.S().LoadString(options.settings, "test.toml", error)) << error;
+    engine_ = &world_.E();
+    prefs_ = &world_.P();
     host_ = engine_->AddService(std::make_unique<kr::Host>(*engine_, kr::HostOptions{true}));
     if (options.ads) {
       ads_ = engine_->AddService(std::make_unique<kr::AdsService>(*engine_));
@@ -59,10 +49,6 @@ class AdsWrapperWorld {
       }
     }
   }
-  ~AdsWrapperWorld() {
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
   AdsWrapperWorld(const AdsWrapperWorld&) = delete;
   AdsWrapperWorld& operator=(const AdsWrapperWorld&) = delete;
 
@@ -70,7 +56,7 @@ class AdsWrapperWorld {
   kr::AdsService& Ads() { return *ads_; }
   kr::Prefs& P() { return *prefs_; }
   kr::Host& H() { return *host_; }
-  std::string DataDir() const { return dir_ + "/data"; }
+  std::string DataDir() const { return world_.DataDir(); }
 
   // One policy field, as settings and scripts name it: Policy("primary.interstitial.policy", "no_fill").
   void Policy(const std::string& key, const kr::Settings::Value& value) {
@@ -117,8 +103,8 @@ class AdsWrapperWorld {
   std::vector<bool> ends;
 
  private:
-  std::string dir_;
-  std::unique_ptr<kr::Engine> engine_;
+  GameWorld world_;
+  kr::Engine* engine_ = nullptr;
   kr::Prefs* prefs_ = nullptr;
   kr::Host* host_ = nullptr;
   kr::AdsService* ads_ = nullptr;

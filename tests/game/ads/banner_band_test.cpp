@@ -29,6 +29,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_service.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {
@@ -36,18 +37,10 @@ namespace {
 // The game's services as a headless run that draws has them, over the repository's content.
 class ShippedWorld {
  public:
-  ShippedWorld(int width, int height) {
-    char tmpl[] = "/tmp/kr_banner_band_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    kr::Paths p;
-    p.content = std::string(KR_SOURCE_DIR) + "/content";
-    p.data = dir_ + "/data";
-    p.config = dir_ + "/config";
-    p.state = dir_ + "/state";
-    engine_ = std::make_unique<kr::Engine>(p, kr::Settings{});
-    engine_->Log().SetConsoleLevel(kr::LogLevel::Off);
-    kr::Paths::EnsureDir(p.data);
-    engine_->AddService(std::make_unique<kr::Prefs>(p.data + "/prefs.sqlite", engine_->Log()));
+  // The world adds no physics or tweens of its own: this one adds them after input.
+  ShippedWorld(int width, int height)
+      : world_(test::GameWorldOptions{.realContent = true, .physics = false, .tweens = false}) {
+    engine_ = &world_.E();
     engine_->AddService(std::make_unique<kr::InputService>(*engine_));
     engine_->AddService(std::make_unique<kr::PhysicsWorld>(*engine_));
     engine_->AddService(std::make_unique<kr::TweenService>(*engine_));
@@ -63,11 +56,7 @@ class ShippedWorld {
     EXPECT_TRUE(ads_->SetPolicyValue("primary.banner.latency_s", 0.0, err)) << err;
     ads_->Primary().Initialize("app");
   }
-  ~ShippedWorld() {
-    banner_.reset();
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  ~ShippedWorld() { banner_.reset(); }
 
   kr::Engine& E() { return *engine_; }
   kr::AdsService& Ads() { return *ads_; }
@@ -95,8 +84,8 @@ class ShippedWorld {
   }
 
  private:
-  std::string dir_;
-  std::unique_ptr<kr::Engine> engine_;
+  test::GameWorld world_;
+  kr::Engine* engine_ = nullptr;
   kr::AdsService* ads_ = nullptr;
   kr::ScreenInfo* screen_ = nullptr;
   std::unique_ptr<kr::PrimaryBannerView> banner_;

@@ -10,6 +10,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/config/xml_load_handler.h"
 #include "game/state/pref_keys.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp {
 namespace {
@@ -17,20 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(BundledServer, TheTemplateReadsEveryBundledFileWithoutAWarning) {
-  char tmpl[] = "/tmp/kr_bundled_config_XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
+  test::GameWorld w(test::GameWorldOptions{.realContent = true, .physics = false, .tweens = false});
+  w.S().SetString("net.reachability", "lan");
   {
-    kr::Paths p;
-    p.content = std::string(KR_SOURCE_DIR) + "/content";
-    p.data = dir + "/data";
-    p.config = dir + "/config";
-    p.state = dir + "/state";
-    kr::Settings settings;
-    settings.SetString("net.reachability", "lan");
-    kr::Engine e(p, settings);
-    e.Log().SetConsoleLevel(kr::LogLevel::Off);
-    kr::Paths::EnsureDir(p.data);
-    e.AddService(std::make_unique<kr::Prefs>(p.data + "/prefs.sqlite", e.Log()));
+    kr::Engine& e = w.E();
     kr::Net* net = e.AddService(std::make_unique<kr::Net>(e.GetSettings(), e.Log()));
 
     kr::Object* o = e.Instantiate("templates/config/xml_load_handler.json");
@@ -72,9 +63,8 @@ TEST(BundledServer, TheTemplateReadsEveryBundledFileWithoutAWarning) {
     EXPECT_EQ(x->Images.MgImgList.size(), 3u);
     EXPECT_TRUE(everyPicture);
     for (const auto& t : x->Images.MgImgList) EXPECT_TRUE(t);
-    EXPECT_TRUE(fs::exists(p.data + "/" + keys::MiniGameVideoFileName.Get(*e.GetService<kr::Prefs>(), 1)));
+    EXPECT_TRUE(fs::exists(w.DataDir() + "/" + keys::MiniGameVideoFileName.Get(*e.GetService<kr::Prefs>(), 1)));
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

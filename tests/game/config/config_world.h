@@ -1,5 +1,5 @@
-// Fixture of the configuration tests: a temporary folder holding a configuration server tree
-// ("server/"), the game's data folder and a preference store, an Engine with the net service, and
+// Fixture of the configuration tests: the game test world (the game's data folder and a preference
+// store) with a configuration server tree ("server/") in its folder, the net service, and
 // the server reached either through file URLs or over HTTP on loopback (the engine's fixture
 // server, which also records the paths asked for and can fail or replace any of them).
 #pragma once
@@ -20,76 +20,62 @@
 #include "engine/prefs/prefs.h"
 #include "engine/script/fixture_server.h"
 #include "game/config/media_url.h"
+#include "tests/game/game_world.h"
 
 namespace kickramp::test {
 
 class ConfigWorld {
  public:
-  ConfigWorld() {
-    char tmpl[] = "/tmp/kr_config_test_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    std::filesystem::create_directories(dir_ + "/server");
-    std::filesystem::create_directories(dir_ + "/content");
-    settings_.SetString("net.reachability", "lan");
-  }
-  ~ConfigWorld() {
-    engine_.reset();
-    server_.reset();
-    std::filesystem::remove_all(dir_);
+  ConfigWorld() : world_(GameWorldOptions{.physics = false, .tweens = false}) {
+    std::filesystem::create_directories(world_.Dir() + "/server");
+    world_.S().SetString("net.reachability", "lan");
   }
   ConfigWorld(const ConfigWorld&) = delete;
   ConfigWorld& operator=(const ConfigWorld&) = delete;
 
   // A file of the server tree ("ads2018/allcomman.xml").
   void Write(const std::string& rel, const std::string& text) {
-    const std::string path = dir_ + "/server/" + rel;
+    const std::string path = world_.Dir() + "/server/" + rel;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
   // A file of the repository's bundled server folder, copied into the tree.
   void CopyBundled(const std::string& rel, const std::string& as = {}) {
-    const std::string to = dir_ + "/server/" + (as.empty() ? rel : as);
+    const std::string to = world_.Dir() + "/server/" + (as.empty() ? rel : as);
     std::filesystem::create_directories(std::filesystem::path(to).parent_path());
     std::filesystem::copy_file(std::string(KR_SOURCE_DIR) + "/content/server/" + rel, to,
                                std::filesystem::copy_options::overwrite_existing);
   }
-  std::string ServerPath(const std::string& rel) const { return dir_ + "/server/" + rel; }
-  std::string DataDir() const { return dir_ + "/data"; }
+  std::string ServerPath(const std::string& rel) const { return world_.Dir() + "/server/" + rel; }
+  std::string DataDir() const { return world_.DataDir(); }
 
   // Points the three addresses at the tree through file URLs.
-  void UseFileUrls() { Point(FileUrl(dir_ + "/server") + "/"); }
+  void UseFileUrls() { Point(FileUrl(world_.Dir() + "/server") + "/"); }
   // Serves the tree on loopback and points the three addresses at it.
   kr::FixtureServer& UseLoopback() {
     server_ = std::make_unique<kr::FixtureServer>();
     std::string error;
-    EXPECT_TRUE(server_->Start(dir_ + "/server", 0, error)) << error;
+    EXPECT_TRUE(server_->Start(world_.Dir() + "/server", 0, error)) << error;
     Point(server_->BaseUrl() + "/");
     return *server_;
   }
   kr::FixtureServer& Server() { return *server_; }
   std::string BaseUrl() const { return base_; }
 
-  kr::Settings& S() { return settings_; }
+  kr::Settings& S() { return world_.S(); }
   kr::Engine& E() {
-    if (!engine_) Launch();
-    return *engine_;
+    if (!launched_) Launch();
+    return world_.E();
   }
-  kr::Prefs& P() { return *E().GetService<kr::Prefs>(); }
+  kr::Prefs& P() { return world_.P(); }
   kr::Net& N() { return *E().GetService<kr::Net>(); }
 
   // A new engine over the same data folder: the next launch of the game.
   void Launch() {
-    engine_.reset();
-    kr::Paths p;
-    p.content = dir_ + "/content";
-    p.data = DataDir();
-    p.config = dir_ + "/config";
-    p.state = dir_ + "/state";
-    engine_ = std::make_unique<kr::Engine>(p, settings_);
-    engine_->Log().SetConsoleLevel(kr::LogLevel::Off);
-    kr::Paths::EnsureDir(p.data);
-    engine_->AddService(std::make_unique<kr::Prefs>(p.data + "/prefs.sqlite", engine_->Log()));
-    engine_->AddService(std::make_unique<kr::Net>(engine_->GetSettings(), engine_->Log()));
+    world_.Launch();
+    launched_ = true;
+    kr::Engine& e = world_.E();
+    e.AddService(std::make_unique<kr::Net>(e.GetSettings(), e.Log()));
   }
 
   // Frames of 1/60 s until `done` holds (true) or `wallSeconds` of real time passed (false).
@@ -115,16 +101,16 @@ class ConfigWorld {
  private:
   void Point(const std::string& base) {
     base_ = base;
-    settings_.SetString("config.server_url", base);
-    settings_.SetString("config.app_url", base + "apps/");
-    settings_.SetString("config.location_url", base + "location");
+    S().SetString("config.server_url", base);
+    S().SetString("config.app_url", base + "apps/");
+    S().SetString("config.location_url", base + "location");
   }
 
-  std::string dir_;
-  std::string base_;
-  kr::Settings settings_;
+  // Declared first so that it goes last: the engine stops talking to it before it stops.
   std::unique_ptr<kr::FixtureServer> server_;
-  std::unique_ptr<kr::Engine> engine_;
+  GameWorld world_;
+  bool launched_ = false;
+  std::string base_;
 };
 
 }  // namespace kickramp::test

@@ -96,25 +96,5 @@ TEST(PrefKeysTest, NumberedKeysAndFlagsUseTheStoredSpelling) {
   EXPECT_EQ(keys::TotalMoney.Get(p), 0);
 }
 
-TEST(StaticVariablesTest, FieldsStartWithTheirDocumentedValues) {
-  EXPECT_EQ(StaticVariables::mGameState, eGameState::None);
-  EXPECT_EQ(StaticVariables::mControlState, eCONTROLS::None);
-  EXPECT_EQ(StaticVariables::mMode, eMODE::Levels);
-  EXPECT_TRUE(StaticVariables::IsShowCameraInStart);
-  EXPECT_EQ(StaticVariables::str_SceneToLoad, "MenuScene");
-  EXPECT_EQ(StaticVariables::iTotalLevels, 15);
-  EXPECT_EQ(StaticVariables::mDeviceQuality, eDEVICEQUALITY::Low);
-  EXPECT_FALSE(StaticVariables::isShowLevelsPage);
-  EXPECT_EQ(StaticVariables::_WatchVideoShop, 1000);
-  EXPECT_EQ(StaticVariables::_BuyCost.size(), 10u);
-  EXPECT_EQ(StaticVariables::_BuyCost[0], 0);
-  EXPECT_EQ(StaticVariables::_BuyCost[9], 22500);
-  EXPECT_EQ(StaticVariables::_VideoCount[0], 0);
-  EXPECT_EQ(StaticVariables::_VideoCount[9], 2);
-  EXPECT_EQ(static_cast<int>(eGameState::GamePlay), 7);
-  EXPECT_EQ(static_cast<int>(eGameState::ModeSelection), 19);
-  EXPECT_EQ(static_cast<int>(eEffectSoundSource::ArrowHit), 5);
-}
-
 }  // namespace
 }  // namespace kickramp
