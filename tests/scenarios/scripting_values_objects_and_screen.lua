@@ -1,4 +1,5 @@
 -- time-limit: 60
+-- draws: gl
 -- Values, object lookups and the screen on level 1: vectors and rotations as the game stores
 -- them, the scene's roots and outline, the registered statics, children and components of an
 -- object, time scaled against real time, and an offscreen run that draws, presents and writes
