@@ -371,6 +371,23 @@ bool ArgFrom(const Value& v, std::remove_cvref_t<A>& out, std::string& err) {
   }
 }
 
+// Every argument of a list into its parameter's type, in order; the first that does not convert
+// names its position in `err`. `l` holds exactly one value a parameter.
+template <class... As, std::size_t... I>
+bool ArgsFrom(const ValueList& l, std::tuple<std::remove_cvref_t<As>...>& vals, std::string& err,
+              std::index_sequence<I...>) {
+  bool ok = true;
+  (
+      [&] {
+        if (ok && !ArgFrom<As>(l[I], std::get<I>(vals), err)) {
+          err = "argument " + std::to_string(I + 1) + ": " + err;
+          ok = false;
+        }
+      }(),
+      ...);
+  return ok;
+}
+
 }  // namespace detail
 
 template <class T>
@@ -507,16 +524,7 @@ class TypeBuilder {
     }
     const auto& l = arg.As<ValueList>();
     std::tuple<std::remove_cvref_t<As>...> vals{};
-    bool ok = true;
-    (
-        [&] {
-          if (ok && !detail::ArgFrom<As>(l[I], std::get<I>(vals), err)) {
-            err = "argument " + std::to_string(I + 1) + ": " + err;
-            ok = false;
-          }
-        }(),
-        ...);
-    if (!ok) return false;
+    if (!detail::ArgsFrom<As...>(l, vals, err, std::index_sequence<I...>{})) return false;
     detail::Deliver<R>(c, result, [&] { return (static_cast<T&>(c).*fn)(std::get<I>(vals)...); });
     return true;
   }

@@ -140,16 +140,7 @@ class ScriptStatics {
       return false;
     }
     std::tuple<std::remove_cvref_t<As>...> vals{};
-    bool ok = true;
-    (
-        [&] {
-          if (ok && !detail::ArgFrom<As>(l[I], std::get<I>(vals), err)) {
-            err = "argument " + std::to_string(I + 1) + ": " + err;
-            ok = false;
-          }
-        }(),
-        ...);
-    if (!ok) return false;
+    if (!detail::ArgsFrom<As...>(l, vals, err, std::index_sequence<I...>{})) return false;
     if constexpr (std::is_void_v<R>) fn(std::get<I>(vals)...);
     else result = detail::ToValue(fn(std::get<I>(vals)...));
     return true;
