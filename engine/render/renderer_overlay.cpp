@@ -21,13 +21,7 @@ void Renderer::Impl::DrawOverlay() {
       floatScratch.insert(floatScratch.end(),
                           {q.p[i].x, q.p[i].y, q.uv[i].x, q.uv[i].y, q.color.r, q.color.g, q.color.b, q.color.a});
   EnsureQuadIndices(quads.size());
-  gl.BindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-  std::size_t bytes = floatScratch.size() * sizeof(float);
-  if (bytes > overlayVertexCapacity) {
-    overlayVertexCapacity = bytes * 2;
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayVertexCapacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), floatScratch.data());
+  UploadScratch(overlayVbo, overlayVertexCapacity);
 
   gl.BindFramebuffer(GL_FRAMEBUFFER, final.fbo);
   gl.Viewport(0, 0, final.width, final.height);

@@ -26,13 +26,7 @@ void Renderer::Impl::BuildParticles() {
       floatScratch.insert(floatScratch.end(), {pt.position.x, pt.position.y, pt.position.z, c[0], c[1], pt.color.r,
                                                pt.color.g, pt.color.b, pt.color.a, pt.size});
   EnsureQuadIndices(particleScratch.size());
-  gl.BindBuffer(GL_ARRAY_BUFFER, particleVbo);
-  std::size_t bytes = floatScratch.size() * sizeof(float);
-  if (bytes > particleVertexCapacity) {
-    particleVertexCapacity = bytes * 2;
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertexCapacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), floatScratch.data());
+  UploadScratch(particleVbo, particleVertexCapacity);
 }
 
 void Renderer::Impl::DrawParticles(const Camera& cam, const Mat4& viewProj) {

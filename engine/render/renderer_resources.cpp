@@ -158,6 +158,16 @@ void Renderer::Impl::SweepTextures() {
   }
 }
 
+void Renderer::Impl::UploadScratch(GLuint vbo, std::size_t& capacityBytes) {
+  gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+  std::size_t bytes = floatScratch.size() * sizeof(float);
+  if (bytes > capacityBytes) {
+    capacityBytes = bytes * 2;
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacityBytes), nullptr, GL_DYNAMIC_DRAW);
+  }
+  gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), floatScratch.data());
+}
+
 void Renderer::Impl::EnsureQuadIndices(std::size_t quads) {
   if (quads <= quadCapacity) return;
   std::size_t n = std::max<std::size_t>(quads, quadCapacity * 2);

@@ -138,6 +138,8 @@ struct Renderer::Impl {
   TexturePtr ContentTexture(const std::string& path, const std::string& who, bool repeat);
   void SweepTextures();
   void EnsureQuadIndices(std::size_t quads);
+  // Copies floatScratch into a dynamic vertex buffer, which grows to twice the need when short.
+  void UploadScratch(GLuint vbo, std::size_t& capacityBytes);
   bool MakeTarget(Target& t, int w, int h, int samples, bool withDepth);
   void FreeTarget(Target& t);
   bool MakeShadowMap(int size, bool blend);
