@@ -175,7 +175,9 @@ BENCHMARK(BM_CourseFrameUnbatched)->ArgName("quality")->Arg(3)->Unit(benchmark::
 
 // The whole game on "InGame1" (course, scenery, vehicle, interface), offscreen at 1280x720, after
 // the intro camera has handed over to the follow camera; the car drives on at full throttle while
-// frames are measured.
+// frames are measured. Every run loads the level afresh and measures the same first 4 s of driving,
+// so each quality level and each repetition draws the same stretch of the course (a car left
+// driving on would end up past the finish, looking at an empty sky).
 struct Level {
   std::unique_ptr<kr::Engine> engine;
   kr::Renderer* renderer = nullptr;
@@ -211,7 +213,7 @@ std::unique_ptr<Level> LoadLevel(std::string& error) {
 
 void BM_LevelFrame(benchmark::State& state) {
   std::string error;
-  static std::unique_ptr<Level> level = LoadLevel(error);
+  std::unique_ptr<Level> level = LoadLevel(error);
   if (!level) {
     state.SkipWithError(("no level: " + error).c_str());
     return;
@@ -237,7 +239,12 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["culled"] = st.culled;
 }
 
-BENCHMARK(BM_LevelFrame)->ArgName("quality")->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame)
+    ->ArgName("quality")
+    ->DenseRange(0, 5)
+    ->Iterations(4 * 60)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
