@@ -7,9 +7,9 @@
 #include "engine/physics/collider.h"
 #include "game/audio/sound_manager.h"
 #include "game/level/game_manager.h"
-#include "game/level/level_manager.h"
 #include "game/level/parking.h"
 #include "game/level/surprise_box.h"
+#include "game/state/level_manager.h"
 #include "game/ui/ingame/in_game_ui_handler.h"
 
 namespace kickramp {

@@ -13,12 +13,12 @@
 #include "game/ads/banner_ad.h"
 #include "game/audio/sound_manager.h"
 #include "game/camera/camera_smooth_follow.h"
-#include "game/level/in_game_ui_root.h"
-#include "game/level/level_manager.h"
 #include "game/flow/loading.h"
+#include "game/level/in_game_ui_root.h"
+#include "game/state/level_manager.h"
+#include "game/state/menu_return.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
-#include "game/ui/menu/menu_manager.h"
 #include "game/vehicle/vehicle_controller.h"
 
 namespace kickramp {
@@ -175,7 +175,7 @@ void GameManager::Home() {
   LevelManager::currentCheckPoint = 0;
   kr::Engine& e = GetEngine();
   e.SetTimeScale(1);
-  MenuManager::fromLevelComplete = false;
+  MenuReturn::fromLevelComplete = false;
   Loading::Load(e, "MenuPage");
   ReportLeavingPause();
 }

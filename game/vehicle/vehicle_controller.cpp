@@ -14,11 +14,11 @@
 #include "game/camera/camera_smooth_follow.h"
 #include "game/camera/finish_camera_handler.h"
 #include "game/camera/trigger_for_finish_camera.h"
-#include "game/level/helicopter_controller.h"
-#include "game/level/level_manager.h"
 #include "game/state/game_enums.h"
+#include "game/state/level_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/static_variables.h"
+#include "game/vehicle/zone_reaction.h"
 #include "game/vehicle/zone_rules.h"
 
 namespace kickramp {
@@ -224,7 +224,7 @@ void VehicleController::ApplyZone(const ZoneRule& rule, kr::Collider& zone) {
       break;
     case Zone::HeliTrigger:
       if (kr::Object* heli = zone.GetObject().Parent())
-        if (auto* hc = heli->GetComponent<HelicopterController>()) hc->StartMovement();
+        if (auto* reaction = heli->GetComponent<ZoneReaction>()) reaction->OnVehicleEnteredZone();
       break;
     default:
       break;

@@ -5,9 +5,9 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/image.h"
 #include "game/ads/ad_manager.h"
-#include "game/level/game_manager.h"
-#include "game/level/level_manager.h"
 #include "game/flow/loading.h"
+#include "game/level/game_manager.h"
+#include "game/state/level_manager.h"
 
 namespace kickramp {
 

@@ -13,8 +13,9 @@
 // consumed here), otherwise `DefaultMenu`. The ad manager hears of the menu (and of the vehicle page
 // when that opens); the banner shows last.
 //
-// Statics live for the process: `fromLevelComplete` is set by the level's end pages before they load
-// "Loading"; `instance` is the controller of the loaded menu and reads null once its scene is gone.
+// Statics live for the process: `fromLevelComplete` (game/state/menu_return.h) is set by the level's
+// end pages before they load "Loading"; `instance` is the controller of the loaded menu and reads
+// null once its scene is gone.
 // Every page and overlay field may be unset; a missing one is skipped.
 #pragma once
 
@@ -24,6 +25,7 @@
 #include "engine/core/ref.h"
 #include "engine/script/script_statics.h"
 #include "game/ads/ad_page_type.h"
+#include "game/state/menu_return.h"
 
 namespace kr {
 class Object;
@@ -31,7 +33,7 @@ class Object;
 
 namespace kickramp {
 
-class MenuManager : public kr::Component {
+class MenuManager : public kr::Component, public MenuReturn {
  public:
   // The pages by their index in AllMenus.
   enum class Menu : int { MainMenu = 0, CarSelection = 1, LevelSelection = 2, Store = 3, Settings = 4 };
@@ -44,8 +46,6 @@ class MenuManager : public kr::Component {
   KR_INSTANCE_SLOT(MenuManager, instance, {.fill = kr::kAtStart});
   // The page a normal start opens; nothing in the game changes it.
   KR_STATIC(MenuManager, Menu, DefaultMenu, Menu::MainMenu);
-  // True while the player is on the way back from the level-complete page's next-level action.
-  KR_STATIC(MenuManager, bool, fromLevelComplete, false);
 
   std::vector<kr::Ref<kr::Object>> AllMenus;  // indexed by Menu
   kr::Ref<kr::Object> menucar;                // the vehicle on the main menu

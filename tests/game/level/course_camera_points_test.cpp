@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "game/level/course_camera_points.h"
 #include "game/level/course_builder.h"
-#include "game/level/level_manager.h"
+#include "game/level/course_camera_points.h"
+#include "game/state/level_manager.h"
 #include "tests/game/game_world.h"
 
 namespace kickramp {
