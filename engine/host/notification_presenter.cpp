@@ -1,55 +1,42 @@
 #include "engine/host/notification_presenter.h"
 
-#include <libnotify/notify.h>
-
-#include <filesystem>
+#include "engine/core/plugin.h"
 
 namespace kr {
 
 namespace {
 
-class LibnotifyPresenter : public NotificationPresenter {
+// Most runs show no notification at all; libnotify and the desktop libraries under it are loaded
+// for the first one.
+class DesktopPresenter : public NotificationPresenter {
  public:
-  explicit LibnotifyPresenter(std::string appName) : app_name_(std::move(appName)) {}
-  ~LibnotifyPresenter() override {
-    if (initialised_) notify_uninit();
-  }
+  explicit DesktopPresenter(std::string appName) : app_name_(std::move(appName)) {}
 
-  bool Show(const ScheduledNotification& s, std::string& error) override {
-    if (!initialised_) initialised_ = notify_init(app_name_.c_str());
-    if (!initialised_) {
-      error = "libnotify does not start";
+  bool Show(const ScheduledNotification& n, std::string& error) override {
+    if (!loaded_) {
+      using MakeFn = NotificationPresenter* (*)(const std::string&);
+      if (auto make = reinterpret_cast<MakeFn>(FindPluginSymbol("libnotify", "KrMakeLibnotifyPresenter", load_error_)))
+        libnotify_.reset(make(app_name_));
+      loaded_ = true;
+    }
+    if (!libnotify_) {
+      error = "desktop notifications are not available: " + load_error_;
       return false;
     }
-    const LocalNotification& n = s.notification;
-    std::error_code ec;
-    const bool icon = !n.largeIcon.empty() && std::filesystem::is_regular_file(n.largeIcon, ec);
-    NotifyNotification* note =
-        notify_notification_new(n.title.c_str(), n.message.c_str(), icon ? n.largeIcon.c_str() : nullptr);
-    NotifyUrgency urgency = NOTIFY_URGENCY_NORMAL;
-    if (n.importance == NotificationImportance::Min || n.importance == NotificationImportance::Low)
-      urgency = NOTIFY_URGENCY_LOW;
-    notify_notification_set_urgency(note, urgency);
-    if (n.sound) notify_notification_set_hint_string(note, "sound-name", "message-new-instant");
-    GError* err = nullptr;
-    const bool shown = notify_notification_show(note, &err);
-    if (!shown) {
-      error = err ? err->message : "the notification service refused it";
-      if (err) g_error_free(err);
-    }
-    g_object_unref(G_OBJECT(note));
-    return shown;
+    return libnotify_->Show(n, error);
   }
 
  private:
   std::string app_name_;
-  bool initialised_ = false;
+  bool loaded_ = false;
+  std::unique_ptr<NotificationPresenter> libnotify_;
+  std::string load_error_;
 };
 
 }  // namespace
 
 std::unique_ptr<NotificationPresenter> MakeDesktopNotificationPresenter(const std::string& appName) {
-  return std::make_unique<LibnotifyPresenter>(appName);
+  return std::make_unique<DesktopPresenter>(appName);
 }
 
 }  // namespace kr

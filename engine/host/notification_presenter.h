@@ -1,5 +1,7 @@
 // NotificationPresenter: how a notification that falls due while the game runs reaches the
-// player. The desktop one goes through libnotify (the desktop's notification service).
+// player. The desktop one goes through libnotify (the desktop's notification service), which lives
+// in the plugin "libnotify" (engine/host/libnotify) and is loaded when the first notification is
+// shown.
 #pragma once
 
 #include <memory>

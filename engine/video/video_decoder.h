@@ -1,6 +1,7 @@
 // VideoDecoder: reads the video stream of a local file (FFmpeg) frame by frame into RGBA8.
 // Blocking and single-threaded: VideoPlayer runs it on its worker thread; tools and tests call it
-// directly. The decoder is drained at the end of the stream, so every frame the file holds comes
+// directly. FFmpeg is loaded the first time a decoder is made (engine/core/plugin.h); when it
+// cannot be, Open says why. The decoder is drained at the end of the stream, so every frame the file holds comes
 // out, B-frames and the codec's delay included.
 #pragma once
 
@@ -23,6 +24,8 @@ struct VideoFrame {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;  // top row first; the buffer is reused between calls
 };
+
+class VideoDecoderBackend;
 
 class VideoDecoder {
  public:
@@ -50,9 +53,9 @@ class VideoDecoder {
   int DamagedPackets() const;
 
  private:
-  bool OpenInput(std::string& error);
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<VideoDecoderBackend> backend_;  // null when the plugin could not be loaded
+  std::string load_error_;
+  VideoInfo no_info_;
 };
 
 }  // namespace kr
