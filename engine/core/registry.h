@@ -9,6 +9,15 @@
 //     KR_OP(OnButtonClick);
 //   }
 //
+// A run of members registers in one statement, in the order given (KR_FIELDS, KR_REQUIRED_FIELDS,
+// KR_OPS); a member with an option of its own keeps its own KR_FIELD line:
+//
+//   KR_REGISTER_COMPONENT(VehicleController) {
+//     KR_REQUIRED_FIELDS(topCharacters, obj_Fire);
+//     KR_FIELD(onAirTime).Passes(kr::ArgKind::Float);
+//     KR_OPS(InstantiateCar, BoosterActivated);
+//   }
+//
 // The block may name private members when the class opens with KR_REGISTRY_ACCESS
 // (engine/core/registry_access.h). An overloaded operation is picked by a cast and spelled out:
 // t.Op("ShowMenu", static_cast<void (MenuManager::*)(int)>(&MenuManager::ShowMenu)).
@@ -627,6 +636,28 @@ struct EnumRegistrar {
 // Inside a registration block: the member `m` registered under its own name.
 #define KR_FIELD(m) t.Field(#m, &Self::m)
 #define KR_OP(m) t.Op(#m, &Self::m)
+
+// A run of members in one statement, each under its own name and in the order given:
+//   KR_REQUIRED_FIELDS(PopUp, CloseBtn);  KR_FIELDS(slideSpeed, crashSpeed);  KR_OPS(Close, IsOpen);
+// A member with an option of its own (.Passes) or an overloaded operation keeps its own line.
+#define KR_FIELDS(...) t KR_FOR_EACH(KR_FIELD_LINK_, __VA_ARGS__)
+#define KR_REQUIRED_FIELDS(...) t KR_FOR_EACH(KR_REQUIRED_FIELD_LINK_, __VA_ARGS__)
+#define KR_OPS(...) t KR_FOR_EACH(KR_OP_LINK_, __VA_ARGS__)
+#define KR_FIELD_LINK_(m) .Field(#m, &Self::m)
+#define KR_REQUIRED_FIELD_LINK_(m) .Field(#m, &Self::m).Required()
+#define KR_OP_LINK_(m) .Op(#m, &Self::m)
+
+// KR_FOR_EACH(F, a, b, c) expands to F(a) F(b) F(c), for up to 256 arguments: each rescan level
+// of KR_EXPAND_ lets the deferred KR_FOR_EACH_AGAIN_ take one more step.
+#define KR_FOR_EACH(F, ...) __VA_OPT__(KR_EXPAND_(KR_FOR_EACH_STEP_(F, __VA_ARGS__)))
+#define KR_FOR_EACH_STEP_(F, a, ...) F(a) __VA_OPT__(KR_FOR_EACH_AGAIN_ KR_PARENS_(F, __VA_ARGS__))
+#define KR_FOR_EACH_AGAIN_() KR_FOR_EACH_STEP_
+#define KR_PARENS_ ()
+#define KR_EXPAND_(...) KR_EXPAND4_(KR_EXPAND4_(KR_EXPAND4_(KR_EXPAND4_(__VA_ARGS__))))
+#define KR_EXPAND4_(...) KR_EXPAND3_(KR_EXPAND3_(KR_EXPAND3_(KR_EXPAND3_(__VA_ARGS__))))
+#define KR_EXPAND3_(...) KR_EXPAND2_(KR_EXPAND2_(KR_EXPAND2_(KR_EXPAND2_(__VA_ARGS__))))
+#define KR_EXPAND2_(...) KR_EXPAND1_(KR_EXPAND1_(KR_EXPAND1_(KR_EXPAND1_(__VA_ARGS__))))
+#define KR_EXPAND1_(...) __VA_ARGS__
 
 // KR_REGISTER_ENUM(eGameState, {{"None", 0}, {"Play", 1}})
 #define KR_REGISTER_ENUM(E, ...) \

@@ -495,27 +495,13 @@ void AdManager::HideLCMoreGames() {
 void AdManager::GoToPush() { GetEngine().LoadScene("PushController"); }
 
 KR_REGISTER_COMPONENT(AdManager) {
-  KR_OP(RunActions);
   KR_FIELD(Loading).Required();
-  KR_FIELD(Game_Category);
-  KR_FIELD(Game_Resolution);
-  KR_FIELD(AllCommonUrl);
-  KR_FIELD(MenuAdUrl);
-  KR_FIELD(IsMenuLoaded);
-  KR_FIELD(SessionCount);
-  KR_FIELD(AdIndexAtRAdsList);
-  KR_FIELD(AdIndexAtVideoRAdsList);
-  KR_FIELD(GameAdIndex);
-  KR_FIELD(CurrentMenuAdIndex);
-  KR_FIELD(IsMenuAdOpenedInMenu);
-  KR_FIELD(IsMenuAdOpenedInLvlSelection);
-  KR_FIELD(IsMenuAdOpenedInUpgrade);
-  KR_FIELD(IsMenuAdOpenedInLC);
-  KR_FIELD(IsMenuAdOpenedInLF);
-  KR_FIELD(IsMenuadloaded);
-  KR_FIELD(PopUpDelayTime);
-  KR_FIELD(Sessionpopupopened);
+  KR_FIELDS(Game_Category, Game_Resolution, AllCommonUrl, MenuAdUrl, IsMenuLoaded, SessionCount,
+            AdIndexAtRAdsList, AdIndexAtVideoRAdsList, GameAdIndex, CurrentMenuAdIndex, IsMenuAdOpenedInMenu,
+            IsMenuAdOpenedInLvlSelection, IsMenuAdOpenedInUpgrade, IsMenuAdOpenedInLC, IsMenuAdOpenedInLF,
+            IsMenuadloaded, PopUpDelayTime, Sessionpopupopened);
   KR_FIELD(Canvasobj).Required();
+  KR_OP(RunActions);
 #define KR_AD_CONFIG_VALUE(name) \
   t.Property(#name, &AdManager::ConfigValue<&CommonConfig::name>, &AdManager::SetConfigValue<&CommonConfig::name>)
   KR_AD_CONFIG_VALUE(AdsStartFromSession);
@@ -537,28 +523,11 @@ KR_REGISTER_COMPONENT(AdManager) {
   KR_AD_CONFIG_VALUE(SharingPopInLevels);
   KR_AD_CONFIG_VALUE(IsMoreGamesOn);
 #undef KR_AD_CONFIG_VALUE
-  KR_OP(LoadFirstScene);
-  KR_OP(SetInitialAdIndex);
-  KR_OP(setNextInterstitialAdIndex);
-  KR_OP(setNextVideoAdIndex);
-  KR_OP(setNextGameAdIndex);
-  KR_OP(RequestAd);
-  KR_OP(RequestAdWithDelay);
-  KR_OP(ShowAd);
-  KR_OP(RequestRewardVideo);
-  KR_OP(SetCurrentMenuAdIndex);
-  KR_OP(isWifi_OR_Data_Availble);
-  KR_OP(CheckAndDisplayPopUp);
-  KR_OP(CheckAndDisplayRatePopUp);
-  KR_OP(RatePopupCheckDone);
-  KR_OP(ShowRatePopWithCallback);
-  KR_OP(ShowRatePopUp);
-  KR_OP(ShowSharePopUp);
-  KR_OP(ShowSocialBtns);
-  KR_OP(HideSocialBtns);
-  KR_OP(ShowLCMoreGames);
-  KR_OP(HideLCMoreGames);
-  KR_OP(GoToPush);
+  KR_OPS(LoadFirstScene, SetInitialAdIndex, setNextInterstitialAdIndex, setNextVideoAdIndex,
+         setNextGameAdIndex, RequestAd, RequestAdWithDelay, ShowAd, RequestRewardVideo, SetCurrentMenuAdIndex,
+         isWifi_OR_Data_Availble, CheckAndDisplayPopUp, CheckAndDisplayRatePopUp, RatePopupCheckDone,
+         ShowRatePopWithCallback, ShowRatePopUp, ShowSharePopUp, ShowSocialBtns, HideSocialBtns,
+         ShowLCMoreGames, HideLCMoreGames, GoToPush);
   AdManager::RegisterRewardOps(t);
 }
 

@@ -361,29 +361,16 @@ void AllAdsHandler::VideoAdCallbackhandler(kr::ShowResult result) {
 }
 
 KR_REGISTER_COMPONENT(AllAdsHandler) {
-  KR_FIELD(PrimaryAdUnitID);
-  KR_FIELD(PrimaryRewardID);
-  KR_FIELD(SecondaryPlacementId);
+  KR_FIELDS(PrimaryAdUnitID, PrimaryRewardID, SecondaryPlacementId);
   t.Property("SecondaryGameID", &AllAdsHandler::SecondaryGameID, &AllAdsHandler::SetSecondaryGameID);
   t.Property("IsThirdNetworkOn", &AllAdsHandler::IsThirdNetworkOn, &AllAdsHandler::SetIsThirdNetworkOn);
   t.Property("ThirdInterstitialID", &AllAdsHandler::ThirdInterstitialID, &AllAdsHandler::SetThirdInterstitialID);
   t.Property("ThirdRewardedID", &AllAdsHandler::ThirdRewardedID, &AllAdsHandler::SetThirdRewardedID);
-  KR_FIELD(IsEnableSecondaryInterstitial);
-  KR_FIELD(IsEnableSecondaryReward);
-  KR_FIELD(IsSecondaryAdRequested);
-  KR_FIELD(IsSecondaryVideoRequested);
-  KR_FIELD(IsRewardVideoRequested);
-  KR_FIELD(IsRequestedPrimaryRewardedVideo);
-  KR_FIELD(IsVideoRewarded);
-  KR_FIELD(RequestCount);
-  KR_OP(InitSecondaryNetwork);
-  KR_OP(RequestPrimaryInterstitial);
-  KR_OP(ShowPrimaryInterstitial);
-  KR_OP(ShowSecondaryAd);
-  KR_OP(ShowGameAd);
-  KR_OP(RequestPrimaryRewardedVideo);
-  KR_OP(ShowPrimaryRewardedVideo);
-  KR_OP(ShowSecondaryRewardedVideoAd);
+  KR_FIELDS(IsEnableSecondaryInterstitial, IsEnableSecondaryReward, IsSecondaryAdRequested,
+            IsSecondaryVideoRequested, IsRewardVideoRequested, IsRequestedPrimaryRewardedVideo,
+            IsVideoRewarded, RequestCount);
+  KR_OPS(InitSecondaryNetwork, RequestPrimaryInterstitial, ShowPrimaryInterstitial, ShowSecondaryAd,
+         ShowGameAd, RequestPrimaryRewardedVideo, ShowPrimaryRewardedVideo, ShowSecondaryRewardedVideoAd);
 }
 
 }  // namespace kickramp

@@ -70,9 +70,7 @@ void bannerAd::HideBanner() {
 
 KR_REGISTER_COMPONENT(bannerAd) {
   KR_FIELD(bannerId);
-  KR_OP(showBanner);
-  KR_OP(showMediumBanner);
-  KR_OP(HideBanner);
+  KR_OPS(showBanner, showMediumBanner, HideBanner);
 }
 
 }  // namespace kickramp

@@ -59,13 +59,8 @@ void CoinsClaimPopHandler::WatchVideoClick() {
 }
 
 KR_REGISTER_COMPONENT(CoinsClaimPopHandler) {
-  KR_FIELD(PopUp).Required();
-  KR_FIELD(CloseBtn).Required();
-  KR_FIELD(Desc).Required();
-  KR_FIELD(RewardDesc).Required();
-  KR_OP(Close);
-  KR_OP(WatchVideoClick);
-  KR_OP(IsOpen);
+  KR_REQUIRED_FIELDS(PopUp, CloseBtn, Desc, RewardDesc);
+  KR_OPS(Close, WatchVideoClick, IsOpen);
 }
 
 }  // namespace kickramp

@@ -55,9 +55,7 @@ KR_REGISTER_ENUM(Internaladvertisement::Games, {{"Game1", 0}, {"Game2", 1}, {"Ga
 
 KR_REGISTER_COMPONENT(Internaladvertisement) {
   KR_FIELD(Gameimage).Required();
-  KR_FIELD(Advertisementgames);
-  KR_FIELD(Gamenavigationlinks);
-  KR_FIELD(Gameindexvalue);
+  KR_FIELDS(Advertisementgames, Gamenavigationlinks, Gameindexvalue);
   KR_OP(OpenGameLink);
 }
 

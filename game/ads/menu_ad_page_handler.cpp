@@ -93,16 +93,9 @@ void MenuAdPageHandler::MenuAdClick() {
 }
 
 KR_REGISTER_COMPONENT(MenuAdPageHandler) {
-  KR_FIELD(MenuAdImg).Required();
-  KR_FIELD(MenuAdImgNew).Required();
-  KR_FIELD(CloseBtn).Required();
+  KR_REQUIRED_FIELDS(MenuAdImg, MenuAdImgNew, CloseBtn);
   KR_FIELD(OpenedMenuAdIndex);
-  KR_OP(Open);
-  KR_OP(showMenuAd);
-  KR_OP(Close);
-  KR_OP(MenuAdClick);
-  KR_OP(IsOpen);
-  KR_OP(HasPicture);
+  KR_OPS(Open, showMenuAd, Close, MenuAdClick, IsOpen, HasPicture);
 }
 
 }  // namespace kickramp

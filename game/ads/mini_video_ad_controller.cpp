@@ -116,11 +116,8 @@ void MiniVideoAdController::OpenMiniAdLink() {
 
 KR_REGISTER_COMPONENT(MiniVideoAdController) {
   KR_FIELD(m_rawImage).Required();
-  KR_FIELD(currentPageType);
-  KR_FIELD(MiniGameAdIndexToShow);
-  KR_OP(OpenMiniAdLink);
-  KR_OP(IsShowing);
-  KR_OP(IsPlaying);
+  KR_FIELDS(currentPageType, MiniGameAdIndexToShow);
+  KR_OPS(OpenMiniAdLink, IsShowing, IsPlaying);
 }
 
 }  // namespace kickramp

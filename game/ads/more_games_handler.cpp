@@ -93,14 +93,8 @@ void MoreGamesHandler::MGBtnClick(int index) {
 }
 
 KR_REGISTER_COMPONENT(MoreGamesHandler) {
-  KR_FIELD(MGList);
-  KR_FIELD(IsCreatedMGList);
-  KR_FIELD(MgListCount);
-  KR_OP(CreateMGList);
-  KR_OP(Open);
-  KR_OP(Close);
-  KR_OP(MGBtnClick);
-  KR_OP(IsOpen);
+  KR_FIELDS(MGList, IsCreatedMGList, MgListCount);
+  KR_OPS(CreateMGList, Open, Close, MGBtnClick, IsOpen);
 }
 
 }  // namespace kickramp

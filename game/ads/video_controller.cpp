@@ -111,11 +111,8 @@ void VideoController::StopVideo() {
 
 KR_REGISTER_COMPONENT(VideoController) {
   KR_FIELD(m_rawImage).Required();
-  KR_FIELD(VideoClipUrl);
-  KR_FIELD(version);
-  KR_OP(LoadGameAd);
-  KR_OP(Start_VideoClip);
-  KR_OP(StopVideo);
+  KR_FIELDS(VideoClipUrl, version);
+  KR_OPS(LoadGameAd, Start_VideoClip, StopVideo);
 }
 
 }  // namespace kickramp

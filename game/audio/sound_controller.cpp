@@ -22,9 +22,7 @@ void SoundController::DinoRoarrrr(kr::Vec3 pos) {
 
 // The plays take a world position, which registered operations cannot carry; code calls them.
 KR_REGISTER_COMPONENT(SoundController) {
-  KR_FIELD(Sounds);
-  KR_FIELD(Explosion);
-  KR_FIELD(DinoRoar);
+  KR_FIELDS(Sounds, Explosion, DinoRoar);
 }
 
 }  // namespace kickramp

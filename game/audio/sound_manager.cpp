@@ -51,11 +51,8 @@ void SoundManager::StopMusic(int indx) {
 }
 
 KR_REGISTER_COMPONENT(SoundManager) {
-  KR_FIELD(bgMusic);
-  KR_FIELD(bgSounds);
-  KR_OP(PlayMusic);
-  KR_OP(PlaySound);
-  KR_OP(StopMusic);
+  KR_FIELDS(bgMusic, bgSounds);
+  KR_OPS(PlayMusic, PlaySound, StopMusic);
 }
 
 }  // namespace kickramp

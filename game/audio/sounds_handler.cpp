@@ -131,28 +131,11 @@ KR_REGISTER_COMPONENT(SoundsHandler) {
   KR_FIELD(_BGSoundsource);
   t.Property("BGVolume", &SoundsHandler::GetBGVolume, &SoundsHandler::SetBGVolume);
   t.Property("mState", &SoundsHandler::GetState, &SoundsHandler::SetState);
-  KR_FIELD(_EffectsSoundssource);
-  KR_FIELD(_BGSounds);
-  KR_FIELD(_ButtonSound);
-  KR_FIELD(_LFSound);
-  KR_FIELD(_LCSound);
-  KR_FIELD(_LF_RESUMESound);
-  KR_FIELD(_ArrowPull);
-  KR_FIELD(_ArrowRelease);
-  KR_FIELD(_ArrowHit);
-  KR_OP(SetSoundOnAwake);
-  KR_OP(ChangeSoundState);
-  KR_OP(OnChangeBGSound);
-  KR_OP(FadeVolumeOfBG);
-  KR_OP(updateVolumeTween);
-  KR_OP(OnPlayEffect);
-  KR_OP(PlayButtonSound);
-  KR_OP(PlayLevelFail);
-  KR_OP(PlayLevelComplete);
-  KR_OP(PlayArrowPull);
-  KR_OP(PlayArrowHit);
-  KR_OP(PlayArrowRelease);
-  KR_OP(PlayLevelFailResume);
+  KR_FIELDS(_EffectsSoundssource, _BGSounds, _ButtonSound, _LFSound, _LCSound, _LF_RESUMESound, _ArrowPull,
+            _ArrowRelease, _ArrowHit);
+  KR_OPS(SetSoundOnAwake, ChangeSoundState, OnChangeBGSound, FadeVolumeOfBG, updateVolumeTween, OnPlayEffect,
+         PlayButtonSound, PlayLevelFail, PlayLevelComplete, PlayArrowPull, PlayArrowHit, PlayArrowRelease,
+         PlayLevelFailResume);
 }
 
 }  // namespace kickramp

@@ -18,11 +18,8 @@ constexpr kr::Vec3 kViewpointShift{0.5f, 0, 0};  // metres, world
 }  // namespace
 
 KR_REGISTER_COMPONENT(CamForTS) {
-  KR_FIELD(Truck_CamPos);
-  KR_OP(At_FirstTruck);
-  KR_OP(IsStarted);
-  KR_FIELD(Is_Sart);
-  KR_FIELD(camPos);
+  KR_FIELDS(Truck_CamPos, Is_Sart, camPos);
+  KR_OPS(At_FirstTruck, IsStarted);
 }
 
 void CamForTS::OnStart() {

@@ -11,11 +11,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(CameraEffects) {
-  KR_FIELD(widenFrom);
-  KR_FIELD(widenFull);
-  KR_FIELD(maxWiden);
-  KR_FIELD(shakeTime);
-  KR_FIELD(shakeSize);
+  KR_FIELDS(widenFrom, widenFull, maxWiden, shakeTime, shakeSize);
 }
 
 float CameraEffects::WidenAt(float kmh) const {

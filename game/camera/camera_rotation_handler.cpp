@@ -20,25 +20,10 @@ constexpr float kMinDiff = 0.01f;     // pixels; smaller moves keep the last spe
 }  // namespace
 
 KR_REGISTER_COMPONENT(CameraRotationHandler) {
-  KR_FIELD(response);
-  KR_FIELD(yMinLimit);
-  KR_FIELD(yMaxLimit);
-  KR_OP(XOffset);
-  KR_OP(YOffset);
-  KR_OP(IsSingleTouchEnabled);
-  KR_FIELD(_cameraObj);
-  KR_FIELD(eulerAngle);
-  KR_FIELD(f_PosLerpSpeed);
-  KR_FIELD(initialPos);
-  KR_FIELD(isMultiTouchEnabled);
-  KR_FIELD(isSingleTouchEnabled);
-  KR_FIELD(targetPos);
-  KR_FIELD(touchLeftLimit);
-  KR_FIELD(touchRightLimit);
-  KR_FIELD(xDiff);
-  KR_FIELD(xOffset);
-  KR_FIELD(yDiff);
-  KR_FIELD(yOffset);
+  KR_FIELDS(response, yMinLimit, yMaxLimit, _cameraObj, eulerAngle, f_PosLerpSpeed, initialPos,
+            isMultiTouchEnabled, isSingleTouchEnabled, targetPos, touchLeftLimit, touchRightLimit, xDiff,
+            xOffset, yDiff, yOffset);
+  KR_OPS(XOffset, YOffset, IsSingleTouchEnabled);
 }
 
 void CameraRotationHandler::OnCreate() {

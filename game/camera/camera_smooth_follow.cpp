@@ -19,22 +19,9 @@ static const kr::EnumRegistrar<CameraSmoothFollow::eCameraMode> kCameraModeNames
     "CameraSmoothFollow.eCameraMode", {{"MoveCamera", 0}, {"CP1", 1}, {"CP2", 2}});
 
 KR_REGISTER_COMPONENT(CameraSmoothFollow) {
-  KR_FIELD(mMode);
-  KR_OP(ChangeModeOfCamera);
-  KR_FIELD(target);
-  KR_FIELD(smooth);
-  KR_FIELD(distance);
-  KR_FIELD(height);
-  KR_FIELD(rotationDamping);
-  KR_FIELD(heightDamping);
-  KR_OP(UpdateCameraDistanceVal);
-  KR_OP(UpdateCameraHeightVal);
-  KR_OP(ChangeDistance);
-  KR_OP(ChangeHeight);
-  KR_OP(ChangeTarget);
-  KR_OP(OnCameraButtonChnageCameraPoint);
-  KR_FIELD(updateSpeed);
-  KR_FIELD(yVelocity);
+  KR_FIELDS(mMode, target, smooth, distance, height, rotationDamping, heightDamping, updateSpeed, yVelocity);
+  KR_OPS(ChangeModeOfCamera, UpdateCameraDistanceVal, UpdateCameraHeightVal, ChangeDistance, ChangeHeight,
+         ChangeTarget, OnCameraButtonChnageCameraPoint);
 }
 
 CameraSmoothFollow::ViewPreset CameraSmoothFollow::NextView(eCameraMode from) {

@@ -11,13 +11,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(camerarotation) {
-  KR_FIELD(turnSpeed);
-  KR_FIELD(panSpeed);
-  KR_FIELD(zoomSpeed);
-  KR_FIELD(isRotating);
-  KR_FIELD(isPanning);
-  KR_FIELD(isZooming);
-  KR_FIELD(mouseOrigin);
+  KR_FIELDS(turnSpeed, panSpeed, zoomSpeed, isRotating, isPanning, isZooming, mouseOrigin);
 }
 
 void camerarotation::OnFrame() {

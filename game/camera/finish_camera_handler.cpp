@@ -24,15 +24,9 @@ kr::Routine PlayEffects(FinishType type, std::vector<kr::Ref<kr::ParticleSystem>
 }  // namespace
 
 KR_REGISTER_COMPONENT(FinishCameraHandler) {
-  KR_FIELD(mf_rotSpeed);
-  KR_FIELD(mf_zoomSpeed);
-  KR_FIELD(mi_maxFOV);
-  KR_FIELD(enum_finishType);
-  KR_FIELD(mpart_arrayEffect);
+  KR_FIELDS(mf_rotSpeed, mf_zoomSpeed, mi_maxFOV, enum_finishType, mpart_arrayEffect, cam_finish, mt_pivot,
+            mt_player);
   KR_OP(ZoomOutCamera);
-  KR_FIELD(cam_finish);
-  KR_FIELD(mt_pivot);
-  KR_FIELD(mt_player);
 }
 
 FinishCameraHandler* FinishCameraHandler::Find(const kr::Engine& engine) {

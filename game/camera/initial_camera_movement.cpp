@@ -22,13 +22,8 @@ constexpr float kLaterFarClip = 100;  // metres, later levels
 
 KR_REGISTER_COMPONENT(InitialCameraMovement) {
   KR_FIELD(obj_CameraIniitalPt).Required();
-  KR_FIELD(mEasytype);
-  KR_FIELD(onSkipped);
-  KR_OP(InstantiatePlayer);
-  KR_OP(MoveToNextPoint);
-  KR_OP(OnSkip);
-  KR_FIELD(cameraPt);
-  KR_FIELD(obj_levelPoints);
+  KR_FIELDS(mEasytype, onSkipped, cameraPt, obj_levelPoints);
+  KR_OPS(InstantiatePlayer, MoveToNextPoint, OnSkip);
 }
 
 float InitialCameraMovement::FarClipForLevel(int selectedLevel) {

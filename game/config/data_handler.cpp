@@ -141,11 +141,7 @@ std::optional<ConfigError> DataHandler::SetValues() {
 }
 
 KR_REGISTER_COMPONENT(DataHandler) {
-  KR_FIELD(xmlUrl);
-  KR_FIELD(IsDone);
-  KR_FIELD(IPIN);
-  KR_FIELD(IPCheck);
-  KR_FIELD(IsShowDebugs);
+  KR_FIELDS(xmlUrl, IsDone, IPIN, IPCheck, IsShowDebugs);
 }
 
 }  // namespace kickramp

@@ -262,15 +262,8 @@ int XMLLoadHandler::IsFoundMGLink(int Index) {
 }
 
 KR_REGISTER_COMPONENT(XMLLoadHandler) {
-  KR_FIELD(IsXmlDataLoaded);
-  KR_FIELD(DataHandlerRef);
-  KR_FIELD(NextMGIndex);
-  KR_FIELD(Game_Category);
-  KR_FIELD(Game_Resolution);
-  KR_OP(ReadAllCommonXmlData);
-  KR_OP(ReadMenuAdXmlData);
-  KR_OP(IsFoundInList);
-  KR_OP(IsFoundMGLink);
+  KR_FIELDS(IsXmlDataLoaded, DataHandlerRef, NextMGIndex, Game_Category, Game_Resolution);
+  KR_OPS(ReadAllCommonXmlData, ReadMenuAdXmlData, IsFoundInList, IsFoundMGLink);
 }
 
 }  // namespace kickramp

@@ -20,28 +20,9 @@ namespace kickramp {
 KR_REGISTER_COMPONENT(DailyBonusScript1) {
   KR_FIELD(DayilyBonusText).Required();
   t.Property("currentdate", &DailyBonusScript1::CurrentDateValue, &DailyBonusScript1::SetCurrentDateValue);
-  KR_FIELD(TodayClaimBtn);
-  KR_FIELD(RightMarkObj);
-  KR_FIELD(Particle);
-  KR_FIELD(r1);
-  KR_FIELD(r2);
-  KR_FIELD(r3);
-  KR_FIELD(r4);
-  KR_FIELD(r5);
-  KR_FIELD(r6);
-  KR_FIELD(r7);
-  KR_FIELD(b0);
-  KR_FIELD(B2);
-  KR_FIELD(B3);
-  KR_FIELD(B4);
-  KR_FIELD(B5);
-  KR_FIELD(B6);
-  KR_FIELD(B7);
-  KR_FIELD(HowManyDays);
-  KR_FIELD(differentDate);
-  KR_OP(GiveDailyBonus);
-  KR_OP(DailyFunction);
-  KR_OP(ClaimBtnAction);
+  KR_FIELDS(TodayClaimBtn, RightMarkObj, Particle, r1, r2, r3, r4, r5, r6, r7, b0, B2, B3, B4, B5, B6, B7,
+            HowManyDays, differentDate);
+  KR_OPS(GiveDailyBonus, DailyFunction, ClaimBtnAction);
 }
 
 namespace {

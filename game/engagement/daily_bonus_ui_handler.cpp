@@ -19,13 +19,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(DailyBonusUIHandler) {
-  KR_FIELD(_TodayButton);
-  KR_FIELD(_ClaimBonusTimer);
-  KR_OP(OnClaimClick);
-  KR_OP(OnCloseClick);
-  KR_OP(CheckDailyBonus);
-  KR_FIELD(_NextClaimDay);
-  KR_FIELD(_today);
+  KR_FIELDS(_TodayButton, _ClaimBonusTimer, _NextClaimDay, _today);
+  KR_OPS(OnClaimClick, OnCloseClick, CheckDailyBonus);
 }
 
 void DailyBonusUIHandler::OnStart() {

@@ -14,8 +14,7 @@ KR_REGISTER_ENUM(dailyreward, {{"rewardpop1", 0}, {"rewardpop2", 1}, {"rewardpop
 
 KR_REGISTER_COMPONENT(dailyrewards) {
   KR_FIELD(AllPopups);
-  KR_OP(ShowMenu);
-  KR_OP(loadscene);
+  KR_OPS(ShowMenu, loadscene);
 }
 
 void dailyrewards::ShowMenu(int menu) {

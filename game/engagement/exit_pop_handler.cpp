@@ -14,13 +14,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(ExitPopHandler) {
-  KR_FIELD(ExitInNoNet);
-  KR_FIELD(PopUp);
-  KR_FIELD(YesBtn);
-  KR_FIELD(NoBtn);
-  KR_OP(YesClick);
-  KR_OP(NoClick);
-  KR_FIELD(isNativeExtiOpened);
+  KR_FIELDS(ExitInNoNet, PopUp, YesBtn, NoBtn, isNativeExtiOpened);
+  KR_OPS(YesClick, NoClick);
 }
 
 void ExitPopHandler::OnCreate() {

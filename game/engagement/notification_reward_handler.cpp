@@ -11,14 +11,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(NotificationRewardHandler) {
-  KR_FIELD(PopUp);
-  KR_FIELD(ClaimBtn);
-  KR_FIELD(ContinueBtn);
-  KR_FIELD(RewardCoins);
-  KR_OP(Open);
-  KR_OP(ClaimBtnClick);
-  KR_OP(ContinueBtnClick);
-  KR_OP(Close);
+  KR_FIELDS(PopUp, ClaimBtn, ContinueBtn, RewardCoins);
+  KR_OPS(Open, ClaimBtnClick, ContinueBtnClick, Close);
 }
 
 void NotificationRewardHandler::OnCreate() {

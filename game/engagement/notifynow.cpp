@@ -17,13 +17,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(Notifynow) {
-  KR_FIELD(Allnotificaiontexts);
-  KR_OP(SetNotifications);
-  KR_OP(OpenRewardPage);
-  KR_FIELD(AllTimervalueinhrs);
-  KR_FIELD(Notificationindexvalue);
-  KR_FIELD(Timervalueinhrs);
-  KR_FIELD(content);
+  KR_FIELDS(Allnotificaiontexts, AllTimervalueinhrs, Notificationindexvalue, Timervalueinhrs, content);
+  KR_OPS(SetNotifications, OpenRewardPage);
 }
 
 const char* Notifynow::EntryKind(int index) { return index <= 1 ? "Reward" : "General"; }

@@ -22,15 +22,9 @@ namespace kickramp {
 
 KR_REGISTER_COMPONENT(RatePopHandler) {
   KR_FIELD(PopUp).Required();
-  KR_FIELD(FillStars);
-  KR_FIELD(RateBtn);
-  KR_FIELD(ThankYouBtn);
+  KR_FIELDS(FillStars, RateBtn, ThankYouBtn);
   KR_FIELD(Desc).Required();
-  KR_OP(Open);
-  KR_OP(StarClick);
-  KR_OP(RateClick);
-  KR_OP(ThankYouClick);
-  KR_OP(Close);
+  KR_OPS(Open, StarClick, RateClick, ThankYouClick, Close);
 }
 
 void RatePopHandler::OnCreate() {

@@ -20,12 +20,9 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(SharePopHandler) {
-  KR_FIELD(PopUp);
-  KR_FIELD(CloseBtn);
+  KR_FIELDS(PopUp, CloseBtn);
   KR_FIELD(Desc).Required();
-  KR_OP(Open);
-  KR_OP(ShareClick);
-  KR_OP(Close);
+  KR_OPS(Open, ShareClick, Close);
 }
 
 void SharePopHandler::OnCreate() {

@@ -16,26 +16,10 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(SocialBtnsController) {
-  KR_FIELD(FacebookBtn);
-  KR_FIELD(YoutubeBtn);
-  KR_FIELD(TwitterBtn);
-  KR_FIELD(InstagramBtn);
-  KR_FIELD(FBCoinsTxt);
-  KR_FIELD(YoutubeCoinsTxt);
-  KR_FIELD(TwitterCoinsTxt);
-  KR_FIELD(InstagramCoinsTxt);
-  KR_FIELD(FBRewardCoins);
-  KR_FIELD(YoutubeRewardCoins);
-  KR_FIELD(TwitterRewardCoins);
-  KR_FIELD(InstagramRewardCoins);
-  KR_FIELD(BtnType);
-  KR_FIELD(IsFoundPossibility);
-  KR_OP(Open);
-  KR_OP(Close);
-  KR_OP(FacebookBtnClick);
-  KR_OP(YoutubeBtnClick);
-  KR_OP(TwitterBtnClick);
-  KR_OP(InstagramBtnClick);
+  KR_FIELDS(FacebookBtn, YoutubeBtn, TwitterBtn, InstagramBtn, FBCoinsTxt, YoutubeCoinsTxt, TwitterCoinsTxt,
+            InstagramCoinsTxt, FBRewardCoins, YoutubeRewardCoins, TwitterRewardCoins, InstagramRewardCoins,
+            BtnType, IsFoundPossibility);
+  KR_OPS(Open, Close, FacebookBtnClick, YoutubeBtnClick, TwitterBtnClick, InstagramBtnClick);
 }
 
 SocialChoice ChooseSocialButton(const std::array<bool, 4>& followed, int position) {

@@ -11,9 +11,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(UpdateCoinCount) {
-  KR_FIELD(_CoinText);
+  KR_FIELDS(_CoinText, currentCoinVal);
   KR_OP(OnAwake);
-  KR_FIELD(currentCoinVal);
 }
 
 void UpdateCoinCount::OnFrame() {

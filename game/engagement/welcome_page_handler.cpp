@@ -17,16 +17,10 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(WelcomePageHandler) {
-  KR_FIELD(PopUp).Required();
-  KR_FIELD(ClaimBtn).Required();
+  KR_REQUIRED_FIELDS(PopUp, ClaimBtn);
   KR_FIELD(Desc);
-  KR_OP(Open);
-  KR_OP(Close);
-  KR_OP(claimBtnClick);
-  KR_OP(Acceptbuttonclicked);
-  KR_OP(Closeappclicked);
-  KR_OP(Termsbuttonclicked);
-  KR_OP(Privacypolicyclicked);
+  KR_OPS(Open, Close, claimBtnClick, Acceptbuttonclicked, Closeappclicked, Termsbuttonclicked,
+         Privacypolicyclicked);
 }
 
 bool WelcomePageHandler::ShouldShow(kr::Engine& engine) {

@@ -55,9 +55,7 @@ void IntroScript::OnReachingPoint() {
 }
 
 KR_REGISTER_COMPONENT(IntroScript) {
-  KR_FIELD(car).Required();
-  KR_FIELD(carDummy).Required();
-  KR_FIELD(objRotator).Required();
+  KR_REQUIRED_FIELDS(car, carDummy, objRotator);
   KR_OP(OnReachingPoint);
 }
 

@@ -42,9 +42,8 @@ void Loading::OnFrame() {
 
 KR_REGISTER_COMPONENT(Loading) {
   KR_FIELD(fillBar).Required();
-  KR_FIELD(progressScaleValue);
+  KR_FIELDS(progressScaleValue, AsyncOperationObj);
   KR_OP(NextScene);
-  KR_FIELD(AsyncOperationObj);
 }
 
 // The look-up that keeps the first Loading component it finds, as Static.Loading.Instance.

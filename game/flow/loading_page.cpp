@@ -53,10 +53,9 @@ void LoadingPage::Show(float fill) {
 }
 
 KR_REGISTER_COMPONENT(LoadingPage) {
-  KR_FIELD(ProgressBarSlider).Required();
-  KR_FIELD(txt_Loading1).Required();
-  KR_OP(RequestToLoadNextScene);
+  KR_REQUIRED_FIELDS(ProgressBarSlider, txt_Loading1);
   KR_FIELD(async);
+  KR_OP(RequestToLoadNextScene);
 }
 
 }  // namespace kickramp

@@ -92,21 +92,9 @@ void CarSelection::GotoLevel() {
 }
 
 KR_REGISTER_COMPONENT(CarSelection) {
-  KR_FIELD(CurIndex);
-  KR_FIELD(carPrices);
-  KR_FIELD(AllDinos);
-  KR_FIELD(AllSpecs);
-  KR_FIELD(Carnames);
-  KR_FIELD(PriceText);
-  KR_FIELD(MoneyAvail);
-  KR_FIELD(BuyButton);
-  KR_FIELD(PlayButton);
-  KR_FIELD(PricePatch);
-  KR_FIELD(Lock);
-  KR_OP(UpdateDinos);
-  KR_OP(UpdateIndex);
-  KR_OP(BuyCar);
-  KR_OP(GotoLevel);
+  KR_FIELDS(CurIndex, carPrices, AllDinos, AllSpecs, Carnames, PriceText, MoneyAvail, BuyButton, PlayButton,
+            PricePatch, Lock);
+  KR_OPS(UpdateDinos, UpdateIndex, BuyCar, GotoLevel);
 }
 
 }  // namespace kickramp

@@ -296,42 +296,14 @@ void UpgradeManager::activemaincam() {
 KR_REGISTER_ENUM(UpgradeManager::e_PageState, {{"None", 0}, {"Upgrade", 1}, {"Store", 2}, {"LevelSelection", 3}});
 
 KR_REGISTER_COMPONENT(UpgradeManager) {
-  KR_FIELD(m_PageState);
-  KR_FIELD(mi_VehicleID);
-  KR_FIELD(mg_Vehicles);
-  KR_FIELD(mi_VehicleCost);
-  KR_FIELD(mt_StPoint);
-  KR_FIELD(mt_EndPoint);
-  KR_FIELD(mt_ShowcasePos);
+  KR_FIELDS(m_PageState, mi_VehicleID, mg_Vehicles, mi_VehicleCost, mt_StPoint, mt_EndPoint, mt_ShowcasePos);
   KR_FIELD(mg_Stage).Required();
-  KR_FIELD(Text_TotalCoins);
-  KR_FIELD(Text_VehicleCost);
-  KR_FIELD(mg_BtnNext);
-  KR_FIELD(mg_BtnPrev);
-  KR_FIELD(mg_BtnBuy);
-  KR_FIELD(mg_BtnPlay);
-  KR_FIELD(mg_BtnFB);
+  KR_FIELDS(Text_TotalCoins, Text_VehicleCost, mg_BtnNext, mg_BtnPrev, mg_BtnBuy, mg_BtnPlay, mg_BtnFB);
   KR_FIELD(mg_Btns).Required();
-  KR_FIELD(mg_Upgrade);
-  KR_FIELD(mg_Store);
-  KR_FIELD(mg_Levelselect);
-  KR_FIELD(mg_VehicleObj);
-  KR_FIELD(mg_Scroll);
-  KR_FIELD(cam1);
-  KR_FIELD(cam2);
-  KR_FIELD(allcarsset);
-  KR_FIELD(allcarsmainset);
-  KR_FIELD(skip_btn);
-  KR_OP(Update_CoinsText);
-  KR_OP(Call_Page);
-  KR_OP(DisplayVehicle);
-  KR_OP(OnBtnClick);
-  KR_OP(PurchaseCheck);
-  KR_OP(OnShareSuccess);
-  KR_OP(Set_Details);
-  KR_OP(activemaincam);
-  KR_FIELD(is_Next);
-  KR_FIELD(is_Prev);
+  KR_FIELDS(mg_Upgrade, mg_Store, mg_Levelselect, mg_VehicleObj, mg_Scroll, cam1, cam2, allcarsset,
+            allcarsmainset, skip_btn, is_Next, is_Prev);
+  KR_OPS(Update_CoinsText, Call_Page, DisplayVehicle, OnBtnClick, PurchaseCheck, OnShareSuccess, Set_Details,
+         activemaincam);
 }
 
 }  // namespace kickramp

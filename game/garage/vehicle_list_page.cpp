@@ -16,8 +16,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(VehicleListPage) {
-  KR_FIELD(selection);
-  KR_FIELD(carousel);
+  KR_FIELDS(selection, carousel);
 }
 
 std::string VehicleSpecText(const VehicleEntry& e) {

@@ -12,9 +12,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(VehicleListShowroom) {
-  KR_FIELD(upgradeManager);
-  KR_FIELD(position);
-  KR_FIELD(rotation);
+  KR_FIELDS(upgradeManager, position, rotation);
 }
 
 void VehicleListShowroom::OnCreate() {

@@ -124,30 +124,13 @@ void VehicleSelection::AnimateBars() {
 }
 
 KR_REGISTER_COMPONENT(VehicleSelection) {
-  KR_FIELD(carsPrice);
-  KR_FIELD(allCars);
-  KR_FIELD(carNames);
-  KR_FIELD(carSpecifications);
-  KR_FIELD(totalCash);
-  KR_FIELD(priceText);
-  KR_FIELD(buyBtn);
-  KR_FIELD(storebuy);
-  KR_FIELD(pricePatch);
+  KR_FIELDS(carsPrice, allCars, carNames, carSpecifications, totalCash, priceText, buyBtn, storebuy,
+            pricePatch);
   KR_FIELD(selectBtn).Required();
-  KR_FIELD(dBPatch);
-  KR_FIELD(bpPatch);
+  KR_FIELDS(dBPatch, bpPatch);
   KR_FIELD(hand).Required();
-  KR_FIELD(mImg_barSpeed);
-  KR_FIELD(mImg_barBrake);
-  KR_FIELD(mImg_barHandling);
-  KR_OP(CheckIndx);
-  KR_OP(OnNextClick);
-  KR_OP(OnPrevClick);
-  KR_OP(BuyBtnFun);
-  KR_OP(UserAgrees);
-  KR_OP(GotoLevel);
-  KR_OP(CurrentIndex);
-  KR_FIELD(indx);
+  KR_FIELDS(mImg_barSpeed, mImg_barBrake, mImg_barHandling, indx);
+  KR_OPS(CheckIndx, OnNextClick, OnPrevClick, BuyBtnFun, UserAgrees, GotoLevel, CurrentIndex);
 }
 
 }  // namespace kickramp

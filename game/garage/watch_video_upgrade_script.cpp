@@ -95,18 +95,9 @@ KR_REGISTER_ENUM(Watchvideoupgradescript::Watchvideopopuptype,
                  {{"None", 0}, {"Sessionbased", 1}, {"Levelcompeltebased", 2}});
 
 KR_REGISTER_COMPONENT(Watchvideoupgradescript) {
-  KR_FIELD(Rewardpopuptypes);
-  KR_FIELD(Allclaimsbuttons);
-  KR_FIELD(Currentpopuptype);
-  KR_OP(EnableWatchvideoupgradepopup);
-  KR_OP(Open);
-  KR_OP(EnableAllcalimsbuttons);
-  KR_OP(WatchvideoUpgradebuttonfunction);
-  KR_OP(Closebuttonfunction);
-  KR_OP(NextVariant);
-  KR_FIELD(Popupopened);
-  KR_FIELD(Popuptype);
-  KR_FIELD(timervalue);
+  KR_FIELDS(Rewardpopuptypes, Allclaimsbuttons, Currentpopuptype, Popupopened, Popuptype, timervalue);
+  KR_OPS(EnableWatchvideoupgradepopup, Open, EnableAllcalimsbuttons, WatchvideoUpgradebuttonfunction,
+         Closebuttonfunction, NextVariant);
 }
 
 }  // namespace kickramp

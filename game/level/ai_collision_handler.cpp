@@ -13,9 +13,7 @@ constexpr float kThrowFactor = 1.5f;  // the wreck leaves at this multiple of th
 }
 
 KR_REGISTER_COMPONENT(AiCollisionHandler) {
-  KR_FIELD(obj_Fire);
-  KR_FIELD(rgb_vehicle);
-  KR_FIELD(script_mover);
+  KR_FIELDS(obj_Fire, rgb_vehicle, script_mover);
 }
 
 void AiCollisionHandler::OnStart() {

@@ -28,16 +28,10 @@ void Scream(kr::AudioSource* src, kr::Logger& log, const char* line) {
 }  // namespace
 
 KR_REGISTER_COMPONENT(CharacterRagdoll) {
-  KR_FIELD(_ragdoll);
-  KR_FIELD(animatorObj);
+  KR_FIELDS(_ragdoll, animatorObj);
   KR_FIELD(charParent).Required();
-  KR_FIELD(isMale);
-  KR_FIELD(isFemale);
-  KR_OP(PlaySound);
-  KR_OP(DestroyObject);
-  KR_FIELD(alive);
-  KR_FIELD(femaleAudio);
-  KR_FIELD(maleAudio);
+  KR_FIELDS(isMale, isFemale, alive, femaleAudio, maleAudio);
+  KR_OPS(PlaySound, DestroyObject);
 }
 
 void CharacterRagdoll::OnStart() {

@@ -10,9 +10,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(CourseCameraPoints) {
-  KR_FIELD(mf_Height);
-  KR_FIELD(mf_Back);
-  KR_FIELD(mv_RestOffset);
+  KR_FIELDS(mf_Height, mf_Back, mv_RestOffset);
 }
 
 void CourseCameraPoints::OnCreate() {

@@ -198,30 +198,11 @@ void GameManager::CloseBluePrintHelp() {
 KR_REGISTER_COMPONENT(GameManager) {
   KR_FIELD(playerHealth);
   KR_FIELD(sideColliderWarningObj).Required();
-  KR_FIELD(_camScript);
-  KR_FIELD(player);
-  KR_OP(IsLevelComplete);
-  KR_OP(CheckPlayerHealth);
-  KR_OP(WaitForNextCollision);
-  KR_OP(CheckPlayerHealthOnSide);
-  KR_OP(DisableSideWarningObj);
-  KR_OP(CallReview);
-  KR_OP(LevelFailedCall);
-  KR_OP(LevelCompleteCall);
-  KR_OP(PauseGame);
-  KR_OP(ResumeGame);
-  KR_OP(RetryGame);
-  KR_OP(Home);
-  KR_OP(ChangeCamera);
-  KR_OP(ShowBluePrintHelp);
-  KR_OP(CloseBluePrintHelp);
-  KR_OP(IsLevelFailed);
-  KR_OP(IsReviewShowing);
-  KR_OP(CanHit);
-  KR_FIELD(canHit);
-  KR_FIELD(isLevelComplete);
-  KR_FIELD(isLevelFailed);
-  KR_FIELD(isReviewShowing);
+  KR_FIELDS(_camScript, player, canHit, isLevelComplete, isLevelFailed, isReviewShowing);
+  KR_OPS(IsLevelComplete, CheckPlayerHealth, WaitForNextCollision, CheckPlayerHealthOnSide,
+         DisableSideWarningObj, CallReview, LevelFailedCall, LevelCompleteCall, PauseGame, ResumeGame,
+         RetryGame, Home, ChangeCamera, ShowBluePrintHelp, CloseBluePrintHelp, IsLevelFailed, IsReviewShowing,
+         CanHit);
 }
 
 }  // namespace kickramp

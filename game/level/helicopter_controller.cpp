@@ -13,10 +13,8 @@ constexpr double kLegSeconds = 7.0;
 KR_REGISTER_COMPONENT(HelicopterController) {
   KR_FIELD(isMoveable);
   KR_FIELD(obj_trigger).Required();
-  KR_FIELD(obj_MovePoint);
-  KR_OP(StartMovement);
-  KR_OP(CollisionDisableTween);
-  KR_FIELD(isMoving);
+  KR_FIELDS(obj_MovePoint, isMoving);
+  KR_OPS(StartMovement, CollisionDisableTween);
 }
 
 void HelicopterController::OnStart() {

@@ -13,9 +13,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(LevelListButtons) {
-  KR_FIELD(buttonTemplate);
-  KR_FIELD(firstX);
-  KR_FIELD(spacing);
+  KR_FIELDS(buttonTemplate, firstX, spacing);
 }
 
 void LevelListButtons::OnCreate() {

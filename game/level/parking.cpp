@@ -35,12 +35,8 @@ void Parking::OnFrame() {
 }
 
 KR_REGISTER_COMPONENT(Parking) {
-  KR_FIELD(isParking);
-  KR_FIELD(parkingTime);
-  KR_FIELD(isFront);
-  KR_FIELD(isBack);
+  KR_FIELDS(isParking, parkingTime, isFront, isBack, timer);
   KR_OP(Timer);
-  KR_FIELD(timer);
 }
 
 }  // namespace kickramp

@@ -47,13 +47,9 @@ void PlainInGameUi::ClosePage(int index) { ShowPage(index, false); }
 
 KR_REGISTER_COMPONENT(PlainInGameUi) {
   t.Base<InGameUiRoot>();
-  KR_FIELD(Hud);
-  KR_FIELD(allPages);
-  KR_FIELD(healthBar).Required();
-  KR_FIELD(parkingBar).Required();
-  KR_OP(HideBluePrint);
-  KR_OP(HideCoins);
-  KR_OP(ClosePage);
+  KR_FIELDS(Hud, allPages);
+  KR_REQUIRED_FIELDS(healthBar, parkingBar);
+  KR_OPS(HideBluePrint, HideCoins, ClosePage);
 }
 
 }  // namespace kickramp

@@ -8,8 +8,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(CloudMovement) {
-  KR_FIELD(mf_Time);
-  KR_FIELD(mf_Moveto);
+  KR_FIELDS(mf_Time, mf_Moveto);
 }
 
 void CloudMovement::OnStart() {

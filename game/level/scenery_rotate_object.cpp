@@ -7,8 +7,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(RotateObject) {
-  KR_FIELD(RoteationSpeed);
-  KR_FIELD(mb_ZAxis);
+  KR_FIELDS(RoteationSpeed, mb_ZAxis);
 }
 
 void RotateObject::OnFrame() {

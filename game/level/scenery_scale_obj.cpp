@@ -8,12 +8,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(ScaleObj) {
-  KR_FIELD(_xx);
-  KR_FIELD(_yy);
-  KR_FIELD(_time);
-  KR_FIELD(_delay);
-  KR_FIELD(_easetype);
-  KR_FIELD(_looptype);
+  KR_FIELDS(_xx, _yy, _time, _delay, _easetype, _looptype);
 }
 
 void ScaleObj::OnStart() {

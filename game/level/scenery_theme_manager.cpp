@@ -11,8 +11,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(ThemeManager) {
-  KR_FIELD(skyBoxes);
-  KR_FIELD(rain);
+  KR_FIELDS(skyBoxes, rain);
   KR_FIELD(directionLight).Required();
   KR_OP(SelectTheme);
 }

@@ -14,11 +14,7 @@ constexpr float kFromRightMetres = 1000.0f;
 }
 
 KR_REGISTER_COMPONENT(Trackstweener) {
-  KR_FIELD(movefrom_obj);
-  KR_FIELD(fromLeft_obj);
-  KR_FIELD(scalefrom_obj);
-  KR_FIELD(fromDown_obj);
-  KR_FIELD(fromRight_obj);
+  KR_FIELDS(movefrom_obj, fromLeft_obj, scalefrom_obj, fromDown_obj, fromRight_obj);
 }
 
 void Trackstweener::OnActivate() {

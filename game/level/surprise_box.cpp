@@ -48,13 +48,9 @@ void SurpriseBox::CollectBox() {
 }
 
 KR_REGISTER_COMPONENT(SurpriseBox) {
-  KR_FIELD(objectParticle).Required();
-  KR_FIELD(box).Required();
-  KR_FIELD(Coin).Required();
-  KR_FIELD(BoxNumber);
-  KR_OP(CollectBox);
-  KR_OP(IsLuckyBox);
-  KR_FIELD(isLuckyBox);
+  KR_REQUIRED_FIELDS(objectParticle, box, Coin);
+  KR_FIELDS(BoxNumber, isLuckyBox);
+  KR_OPS(CollectBox, IsLuckyBox);
 }
 
 }  // namespace kickramp

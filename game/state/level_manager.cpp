@@ -18,8 +18,7 @@ kr::Object* LevelManager::CurrentCheckPointObject() const {
 }
 
 KR_REGISTER_COMPONENT(LevelManager) {
-  KR_FIELD(checkPoints);
-  KR_FIELD(levelScore);
+  KR_FIELDS(checkPoints, levelScore);
 }
 
 }  // namespace kickramp

@@ -29,39 +29,16 @@ const char* const kSpinPaths[4] = {"FrontLeftSteering/FrontLeftRotation", "Front
 }  // namespace
 
 KR_REGISTER_COMPONENT(GOdrive) {
-  KR_FIELD(topSpeedMPH);
-  KR_FIELD(accelTime);
-  KR_FIELD(traction);
-  KR_FIELD(maximumSteeringAngle);
-  KR_FIELD(frontLeftWheelTransform).Required();
-  KR_FIELD(frontRightWheelTransform).Required();
-  KR_FIELD(rearLeftWheelTransform).Required();
-  KR_FIELD(rearRightWheelTransform).Required();
+  KR_FIELDS(topSpeedMPH, accelTime, traction, maximumSteeringAngle);
+  KR_REQUIRED_FIELDS(frontLeftWheelTransform, frontRightWheelTransform, rearLeftWheelTransform,
+                     rearRightWheelTransform);
   t.Property<float>("Thrust", &GOdrive::Thrust, &GOdrive::Thrust);
   t.Property<float>("Steering", &GOdrive::Steering, &GOdrive::Steering);
-  KR_OP(MPH);
-  KR_OP(IsGrounded);
-  KR_OP(IsOffRoad);
-  KR_FIELD(accel);
-  KR_FIELD(buildingMomentum);
-  KR_FIELD(buildingReverseMomentum);
-  KR_FIELD(currentMPH);
-  KR_FIELD(isGrounded);
-  KR_FIELD(myAirMomentum);
-  KR_FIELD(myCalculatedThrust);
-  KR_FIELD(myFrontWheelRadius);
-  KR_FIELD(myRearWheelRadius);
-  KR_FIELD(physicsBody);
-  KR_FIELD(steer);
-  KR_FIELD(steerAngle);
-  KR_FIELD(thrust);
-  KR_FIELD(thrust_CurrentVelocity);
-  KR_FIELD(thrust_myAirMomentum);
-  KR_FIELD(wheelColliderFrontLeft);
-  KR_FIELD(wheelColliderFrontRight);
-  KR_FIELD(wheelColliderRearLeft);
-  KR_FIELD(wheelColliderRearRight);
-  KR_FIELD(wheelRotationFront);
+  KR_FIELDS(accel, buildingMomentum, buildingReverseMomentum, currentMPH, isGrounded, myAirMomentum,
+            myCalculatedThrust, myFrontWheelRadius, myRearWheelRadius, physicsBody, steer, steerAngle, thrust,
+            thrust_CurrentVelocity, thrust_myAirMomentum, wheelColliderFrontLeft, wheelColliderFrontRight,
+            wheelColliderRearLeft, wheelColliderRearRight, wheelRotationFront);
+  KR_OPS(MPH, IsGrounded, IsOffRoad);
 }
 
 void GOdrive::Thrust(float value) { thrust = std::clamp(value, -1.0f, 1.0f); }

@@ -13,8 +13,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(InGameCarHandler) {
-  KR_FIELD(mg_inGameCarArray);
-  KR_FIELD(Savepoint);
+  KR_FIELDS(mg_inGameCarArray, Savepoint);
   KR_OP(ResetCar);
 }
 

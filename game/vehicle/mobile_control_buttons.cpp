@@ -30,16 +30,9 @@ const char* StateName(eCONTROLS s) {
 
 KR_REGISTER_COMPONENT(MobileControlButtons) {
   t.Base<kr::VehicleControlButtons>();
-  KR_FIELD(SelIcon).Required();
-  KR_FIELD(Steer).Required();
-  KR_FIELD(Button).Required();
-  KR_FIELD(Tilt).Required();
+  KR_REQUIRED_FIELDS(SelIcon, Steer, Button, Tilt);
   KR_FIELD(onSchemeApplied);
-  KR_OP(TiltControls);
-  KR_OP(SteeringControls);
-  KR_OP(ButtonControls);
-  KR_OP(ControlsSet);
-  KR_OP(ChangeControls);
+  KR_OPS(TiltControls, SteeringControls, ButtonControls, ControlsSet, ChangeControls);
 }
 
 void MobileControlButtons::OnMobileInputStart() {

@@ -55,34 +55,16 @@ void VehicleController::PlayFinishEffects() {
 }
 
 KR_REGISTER_COMPONENT(VehicleController) {
-  KR_FIELD(_camScript);
-  KR_FIELD(_scr);
-  KR_FIELD(iVehicleNo);
-  KR_FIELD(_cameraVal);
-  KR_FIELD(_carOpenPos);
-  KR_FIELD(_carDOOR);
-  KR_FIELD(obj_CollisionEffect);
-  KR_FIELD(topCharacters).Required();
-  KR_FIELD(obj_Fire).Required();
-  KR_FIELD(mpart_Booster);
-  KR_FIELD(onAirTimeStart);
+  KR_FIELDS(_camScript, _scr, iVehicleNo, _cameraVal, _carOpenPos, _carDOOR, obj_CollisionEffect);
+  KR_REQUIRED_FIELDS(topCharacters, obj_Fire);
+  KR_FIELDS(mpart_Booster, onAirTimeStart);
   KR_FIELD(onAirTime).Passes(kr::ArgKind::Float);
   KR_FIELD(onAirTimeEnd);
   KR_FIELD(onFinish).Passes(kr::ArgKind::Float);
   KR_FIELD(onCharZoneEnter).Passes(kr::ArgKind::Int);
-  KR_FIELD(onCharZoneExit);
-  KR_OP(InstantiateCar);
-  KR_OP(BoosterActivated);
-  KR_OP(BoosterDeactivated);
-  KR_OP(AirTimeStart);
-  KR_OP(AirTimeVal);
-  KR_OP(IsStartAirtime);
-  KR_OP(IsSpeedChanged);
-  KR_FIELD(CheckForCollisionSounds);
-  KR_FIELD(Val);
-  KR_FIELD(isSpeedChanged);
-  KR_FIELD(isStartAirtime);
-  KR_FIELD(script_finishCam);
+  KR_FIELDS(onCharZoneExit, CheckForCollisionSounds, Val, isSpeedChanged, isStartAirtime, script_finishCam);
+  KR_OPS(InstantiateCar, BoosterActivated, BoosterDeactivated, AirTimeStart, AirTimeVal, IsStartAirtime,
+         IsSpeedChanged);
 }
 
 std::optional<CameraValues> VehicleController::CameraValue(int index) const {

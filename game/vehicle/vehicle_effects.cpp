@@ -19,12 +19,8 @@ constexpr float kBrakeSmokeSpeed = 14;   // m/s forward above which a hard brake
 
 KR_REGISTER_COMPONENT(VehicleEffects) {
   KR_FIELD(tyreSmoke);
-  KR_FIELD(landingDust).Required();
-  KR_FIELD(sparks).Required();
-  KR_FIELD(debris).Required();
-  KR_FIELD(slideSpeed);
-  KR_FIELD(hardLanding);
-  KR_FIELD(crashSpeed);
+  KR_REQUIRED_FIELDS(landingDust, sparks, debris);
+  KR_FIELDS(slideSpeed, hardLanding, crashSpeed);
 }
 
 bool VehicleEffects::Slides(const Reading& r) const {

@@ -14,8 +14,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(VehicleListHolder) {
-  KR_FIELD(canControl);
-  KR_FIELD(onAirTimeStart);
+  KR_FIELDS(canControl, onAirTimeStart);
   KR_FIELD(onAirTime).Passes(kr::ArgKind::Float);
   KR_FIELD(onAirTimeEnd);
   KR_FIELD(onFinish).Passes(kr::ArgKind::Float);

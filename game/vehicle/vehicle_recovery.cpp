@@ -12,8 +12,7 @@ namespace kickramp {
 
 KR_REGISTER_COMPONENT(VehicleRecovery) {
   KR_FIELD(pause);
-  KR_OP(Recover);
-  KR_OP(Recovering);
+  KR_OPS(Recover, Recovering);
 }
 
 void VehicleRecovery::OnFrame() {

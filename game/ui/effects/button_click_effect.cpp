@@ -9,8 +9,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(ButtonClickEffect) {
-  KR_OP(changeVal);
   KR_FIELD(_img);
+  KR_OP(changeVal);
 }
 
 void ButtonClickEffect::OnStart() { _img = GetComponent<kr::Image>(); }

@@ -8,10 +8,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(ButtonHighLightScript) {
-  KR_FIELD(changeAmount);
-  KR_FIELD(delayTime);
-  KR_FIELD(isLocal);
-  KR_FIELD(totalTime);
+  KR_FIELDS(changeAmount, delayTime, isLocal, totalTime);
 }
 
 void ButtonHighLightScript::OnStart() { StartRoutine(StartWithDelay()); }

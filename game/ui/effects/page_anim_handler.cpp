@@ -7,10 +7,8 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(PageAnimHandler) {
-  KR_FIELD(Tween_Objs);
-  KR_OP(Call_TweenIn);
-  KR_OP(Call_TweenOut);
-  KR_FIELD(mb_FstTime);
+  KR_FIELDS(Tween_Objs, mb_FstTime);
+  KR_OPS(Call_TweenIn, Call_TweenOut);
 }
 
 void PageAnimHandler::OnCreate() {

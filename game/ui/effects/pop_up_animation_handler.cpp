@@ -12,9 +12,7 @@ namespace kickramp {
 KR_REGISTER_COMPONENT(PopUpAnimationHandler) {
   KR_FIELD(canvas_BG).Required();
   KR_FIELD(obj_ScalingButtons);
-  KR_OP(UpdateBGCanvas);
-  KR_OP(EntryAnimation);
-  KR_OP(ExitAnimation);
+  KR_OPS(UpdateBGCanvas, EntryAnimation, ExitAnimation);
 }
 
 kr::Routine PopUpAnimationHandler::EntryAnimation(eGameState mst, float delay) {

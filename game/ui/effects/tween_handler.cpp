@@ -15,34 +15,11 @@ KR_REGISTER_ENUM(TweenHandler::e_EffectType, {{"Slide", 0}, {"Scale", 1}, {"Alph
 KR_REGISTER_ENUM(TweenHandler::e_SlideFrom, {{"None", 0}, {"Left", 1}, {"Right", 2}, {"Up", 3}, {"Down", 4}});
 
 KR_REGISTER_COMPONENT(TweenHandler) {
-  KR_FIELD(m_EffectType);
-  KR_FIELD(mb_WithAlphaFade);
-  KR_FIELD(mb_isBG);
-  KR_FIELD(mb_NeedRotation);
-  KR_FIELD(m_SlideFrom);
-  KR_FIELD(effectType);
-  KR_FIELD(loopType);
-  KR_FIELD(mf_AlphaVal);
-  KR_FIELD(mf_Time);
-  KR_FIELD(mf_Delay);
-  KR_FIELD(mf_RevDelay);
-  KR_FIELD(mf_XVal);
-  KR_FIELD(mf_YVal);
-  KR_FIELD(mf_FillVal);
-  KR_FIELD(mb_IsText);
-  KR_FIELD(mc_Originalcolor);
-  KR_FIELD(m_rect);
-  KR_FIELD(mv_PosVec);
-  KR_OP(Set_InitialPos);
-  KR_OP(Call_Anim);
-  KR_OP(Reverse_Anim);
-  KR_OP(ChangeVal);
-  KR_OP(TextFade);
-  KR_OP(SpriteFade);
-  KR_OP(OnTextFadeComplete);
-  KR_OP(OnSpriteFadeComplete);
-  KR_OP(OnTextFadeReverseComplete);
-  KR_OP(OnSpriteFadeReverseComplete);
+  KR_FIELDS(m_EffectType, mb_WithAlphaFade, mb_isBG, mb_NeedRotation, m_SlideFrom, effectType, loopType,
+            mf_AlphaVal, mf_Time, mf_Delay, mf_RevDelay, mf_XVal, mf_YVal, mf_FillVal, mb_IsText,
+            mc_Originalcolor, m_rect, mv_PosVec);
+  KR_OPS(Set_InitialPos, Call_Anim, Reverse_Anim, ChangeVal, TextFade, SpriteFade, OnTextFadeComplete,
+         OnSpriteFadeComplete, OnTextFadeReverseComplete, OnSpriteFadeReverseComplete);
 }
 
 void TweenHandler::OnActivate() {

@@ -57,120 +57,37 @@ std::string ResultsAirTime(float seconds) {
 }  // namespace
 
 KR_REGISTER_COMPONENT(InGameUIHandler) {
-  KR_FIELD(Airtime_val).Required();
-  KR_FIELD(txt_AirTimeVal).Required();
+  KR_REQUIRED_FIELDS(Airtime_val, txt_AirTimeVal);
   KR_FIELD(img_DamageVal);  // may be unset: the fill is then skipped
   KR_FIELD(_GasImg);
   KR_FIELD(mImg_btnControl).Required();
-  KR_FIELD(msprite_Steering);
-  KR_FIELD(msprite_Button);
+  KR_FIELDS(msprite_Steering, msprite_Button);
   KR_FIELD(obj_InGame).Required();
-  KR_FIELD(mg_HelpObj);
-  KR_FIELD(mg_TaskObj);
+  KR_FIELDS(mg_HelpObj, mg_TaskObj);
   // Only scenes with the vehicle selection page have the coin bar and its "+".
   KR_FIELD(obj_PlusButton);
   KR_FIELD(script_MobileControls).Required();
-  KR_FIELD(obj_VS);
-  KR_FIELD(obj_CC);
-  KR_FIELD(obj_Shop);
-  KR_FIELD(obj_FreeCash);
-  KR_FIELD(obj_Pause);
-  KR_FIELD(obj_LC);
-  KR_FIELD(obj_LF);
-  KR_FIELD(obj_Rate);
-  KR_FIELD(obj_Share);
-  KR_FIELD(obj_CoinShop);
-  KR_FIELD(obj_Free500);
-  KR_FIELD(obj_Locked);
-  KR_FIELD(obj_Unlocked);
-  KR_FIELD(_Player);
-  KR_FIELD(_camScript);
+  KR_FIELDS(obj_VS, obj_CC, obj_Shop, obj_FreeCash, obj_Pause, obj_LC, obj_LF, obj_Rate, obj_Share,
+            obj_CoinShop, obj_Free500, obj_Locked, obj_Unlocked, _Player, _camScript);
   KR_FIELD(obj_bestScore).Required();
-  KR_FIELD(_2XButton);
-  KR_FIELD(txt_AirTimeRewards);
-  KR_FIELD(txt_LevelsRewards);
-  KR_FIELD(txt_DestructionRewards);
-  KR_FIELD(txt_Rewards);
-  KR_FIELD(txt_AirTimeRewards_LF);
-  KR_FIELD(txt_LevelsRewards_LF);
-  KR_FIELD(txt_DestructionRewards_LF);
-  KR_FIELD(txt_Rewards_LF);
-  KR_FIELD(txt_AirTimeLC);
-  KR_FIELD(txt_AirTimeLF);
-  KR_FIELD(i_AirtimeVal);
-  KR_FIELD(_damageVal);
+  KR_FIELDS(_2XButton, txt_AirTimeRewards, txt_LevelsRewards, txt_DestructionRewards, txt_Rewards,
+            txt_AirTimeRewards_LF, txt_LevelsRewards_LF, txt_DestructionRewards_LF, txt_Rewards_LF,
+            txt_AirTimeLC, txt_AirTimeLF, i_AirtimeVal, _damageVal);
   KR_OP(OnButtonClick);
   // The page routines: a call starts the routine on the handler, as the page rows do.
-  KR_OP(ShowPausePage);
-  KR_OP(ClosePausePage);
-  KR_OP(ShowShopPage);
-  KR_OP(CloseShopPage);
-  KR_OP(ShowFreeCashPage);
-  KR_OP(CloseFreeCashPage);
-  KR_OP(ShowVehicleSelectionPage);
-  KR_OP(CloseVehicleSelectionPage);
-  KR_OP(ShowRatePage);
-  KR_OP(CloseRatePage);
-  KR_OP(ShowSharePage);
-  KR_OP(CloseSharePage);
-  KR_OP(ShowLCPage);
-  KR_OP(ShowLFPage);
-  KR_OP(StartLCPage);
-  KR_OP(StartLFPage);
-  KR_OP(StartRatePage);
-  KR_OP(StartSharePage);
-  KR_OP(OnCourseEnded);
-  KR_OP(LoadNextScene);
-  KR_OP(OnNextClick);
-  KR_OP(LoadLoadingScene);
-  KR_OP(ReloadScene);
-  KR_OP(SetTimeScale);
-  KR_OP(SetShowLevelsPage);
-  KR_OP(OpenMoreGames);
-  KR_OP(ChangeCameraPoint);
-  KR_OP(ShowInGameAfterLevelsShown);
-  KR_OP(GamePlay);
-  KR_OP(OnPlayClick);
-  KR_OP(PlayOpenDoorAnimation);
-  KR_OP(OnBuyClick);
-  KR_OP(OnVideoSuccess);
-  KR_OP(OnShareSuccess);
-  KR_OP(OnTriggerCarEnter);
-  KR_OP(OnTriggerCarExit);
-  KR_OP(SetSocialButtonVisibility);
-  KR_OP(SetSelectedCarNo);
-  KR_OP(SelectedCarNo);
-  KR_OP(on2XSuccess);
-  KR_OP(Rewards);
-  KR_OP(ChangeRewards);
-  KR_OP(ChangeAirTimeRewards);
-  KR_OP(ChangeLevelRewards);
-  KR_OP(ChangeDestructionRewards);
-  KR_OP(ChangeRewards_LF);
-  KR_OP(ChangeAirTimeRewards_LF);
-  KR_OP(ChangeLevelRewards_LF);
-  KR_OP(ChangeDestructionRewards_LF);
-  KR_OP(EnableAirTime);
-  KR_OP(UpdateAirTime);
-  KR_OP(DisableAirTime);
-  KR_OP(UpdateDamageVal);
-  KR_OP(UpdateProgressBarOfGas);
-  KR_OP(ChangeImage);
-  KR_OP(ControlsSet);
-  KR_OP(ChangeControls);
-  KR_OP(ShowInGame);
-  KR_OP(DisableInGameUI);
-  KR_OP(Close_HelpObj);
-  KR_OP(Close_TaskObj);
-  KR_OP(SetPlusButtonState);
-  KR_FIELD(_fTimerRewardTime);
-  KR_FIELD(airtimeRewards);
-  KR_FIELD(destructionRewards);
-  KR_FIELD(levelRewards);
-  KR_FIELD(mPrevState);
-  KR_FIELD(obj_SelectedVehicle);
-  KR_FIELD(rewards);
-  KR_FIELD(selectedCarNo);
+  KR_FIELDS(_fTimerRewardTime, airtimeRewards, destructionRewards, levelRewards, mPrevState,
+            obj_SelectedVehicle, rewards, selectedCarNo);
+  KR_OPS(ShowPausePage, ClosePausePage, ShowShopPage, CloseShopPage, ShowFreeCashPage, CloseFreeCashPage,
+         ShowVehicleSelectionPage, CloseVehicleSelectionPage, ShowRatePage, CloseRatePage, ShowSharePage,
+         CloseSharePage, ShowLCPage, ShowLFPage, StartLCPage, StartLFPage, StartRatePage, StartSharePage,
+         OnCourseEnded, LoadNextScene, OnNextClick, LoadLoadingScene, ReloadScene, SetTimeScale,
+         SetShowLevelsPage, OpenMoreGames, ChangeCameraPoint, ShowInGameAfterLevelsShown, GamePlay,
+         OnPlayClick, PlayOpenDoorAnimation, OnBuyClick, OnVideoSuccess, OnShareSuccess, OnTriggerCarEnter,
+         OnTriggerCarExit, SetSocialButtonVisibility, SetSelectedCarNo, SelectedCarNo, on2XSuccess, Rewards,
+         ChangeRewards, ChangeAirTimeRewards, ChangeLevelRewards, ChangeDestructionRewards, ChangeRewards_LF,
+         ChangeAirTimeRewards_LF, ChangeLevelRewards_LF, ChangeDestructionRewards_LF, EnableAirTime,
+         UpdateAirTime, DisableAirTime, UpdateDamageVal, UpdateProgressBarOfGas, ChangeImage, ControlsSet,
+         ChangeControls, ShowInGame, DisableInGameUI, Close_HelpObj, Close_TaskObj, SetPlusButtonState);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,30 +35,14 @@ constexpr int kBluePrintsPerBox = 100;
 KR_REGISTER_COMPONENT(InGameUiManager) {
   t.Base<InGameUiRoot>();
   KR_FIELD(Hud);
-  KR_FIELD(healthBar).Required();
-  KR_FIELD(parkingBar).Required();
+  KR_REQUIRED_FIELDS(healthBar, parkingBar);
   KR_FIELD(bluePrintImage);
   KR_FIELD(bluePrintTxt).Required();
-  KR_FIELD(allPages);
-  KR_FIELD(_camScript);
-  KR_FIELD(ControlSelPage).Required();
-  KR_FIELD(script_MobileControls).Required();
-  KR_FIELD(mImg_btnControl).Required();
-  KR_FIELD(msprite_Steering);
-  KR_FIELD(msprite_Button);
-  KR_FIELD(CarUnlockBox);
-  KR_OP(ControlsSet);
-  KR_OP(ChangeControls);
-  KR_OP(ChangeImage);
-  KR_OP(PauseGame);
-  KR_OP(CloseHelp);
-  KR_OP(CloseControlSelectionPage);
-  KR_OP(ShowInGameAfterLevelsShown);
-  KR_OP(ShowBluePrint);
-  KR_OP(ShowCoins);
-  KR_OP(HideCoins);
-  KR_OP(ClosePage);
-  KR_FIELD(obj_SelectedVehicle);
+  KR_FIELDS(allPages, _camScript);
+  KR_REQUIRED_FIELDS(ControlSelPage, script_MobileControls, mImg_btnControl);
+  KR_FIELDS(msprite_Steering, msprite_Button, CarUnlockBox, obj_SelectedVehicle);
+  KR_OPS(ControlsSet, ChangeControls, ChangeImage, PauseGame, CloseHelp, CloseControlSelectionPage,
+         ShowInGameAfterLevelsShown, ShowBluePrint, ShowCoins, HideCoins, ClosePage);
 }
 
 void InGameUiManager::OnStart() {

@@ -22,19 +22,9 @@ void SetLabel(const kr::Ref<kr::Text>& t, int v) {
 }  // namespace
 
 KR_REGISTER_COMPONENT(LevelComplete) {
-  KR_FIELD(levelBonus);
-  KR_FIELD(levelScore);
-  KR_FIELD(totalScore);
-  KR_FIELD(totalCash);
-  KR_FIELD(gameWinPopUp).Required();
-  KR_FIELD(LoadingPage).Required();
-  KR_OP(OnNextClick);
-  KR_OP(HomeClick);
-  KR_OP(Replay);
-  KR_OP(GotoMenu);
-  KR_OP(GotoIngame);
-  KR_OP(callAd);
-  KR_OP(OpenGameUrl);
+  KR_FIELDS(levelBonus, levelScore, totalScore, totalCash);
+  KR_REQUIRED_FIELDS(gameWinPopUp, LoadingPage);
+  KR_OPS(OnNextClick, HomeClick, Replay, GotoMenu, GotoIngame, callAd, OpenGameUrl);
 }
 
 // OnStart runs once per component, so the payment is made once however often the page is shown.

@@ -8,8 +8,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(LevelControllerLink) {
-  KR_OP(Call);
-  KR_OP(ResumeFromCheckpoint);
+  KR_OPS(Call, ResumeFromCheckpoint);
 }
 
 void LevelControllerLink::Call(std::string op) {

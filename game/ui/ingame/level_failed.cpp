@@ -14,11 +14,7 @@ namespace kickramp {
 
 KR_REGISTER_COMPONENT(LevelFailed) {
   KR_FIELD(LoadingPage).Required();
-  KR_OP(RetryGame);
-  KR_OP(GotoRetry);
-  KR_OP(Home);
-  KR_OP(GotoHome);
-  KR_OP(callAd);
+  KR_OPS(RetryGame, GotoRetry, Home, GotoHome, callAd);
 }
 
 void LevelFailed::OnStart() {

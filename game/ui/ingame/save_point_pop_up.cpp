@@ -12,14 +12,10 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(SavePointPopUp) {
-  KR_FIELD(totalTime);
-  KR_FIELD(saveTime);
+  KR_FIELDS(totalTime, saveTime);
   KR_FIELD(circle).Required();
-  KR_OP(ContinueGame);
-  KR_OP(WatchVideoToContinue);
-  KR_OP(OnVideoResult);
-  KR_OP(PopUpIsShowing);
   KR_FIELD(popUpIsShowing);
+  KR_OPS(ContinueGame, WatchVideoToContinue, OnVideoResult, PopUpIsShowing);
 }
 
 void SavePointPopUp::OnStart() {

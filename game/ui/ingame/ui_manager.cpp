@@ -9,25 +9,10 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(UIManager) {
-  KR_FIELD(Menu);
-  KR_FIELD(SelectLevel);
-  KR_FIELD(Upgrade);
-  KR_FIELD(Settings);
-  KR_FIELD(Store);
-  KR_FIELD(ExtCanvas);
-  KR_FIELD(Pause);
-  KR_FIELD(LevelComplete);
-  KR_FIELD(LevelFail);
+  KR_FIELDS(Menu, SelectLevel, Upgrade, Settings, Store, ExtCanvas, Pause, LevelComplete, LevelFail);
   KR_FIELD(OtherPage).Required();
-  KR_OP(ShowMenu);
-  KR_OP(ShowLevels);
-  KR_OP(ShowUpgrade);
-  KR_OP(ShowStore);
-  KR_OP(ShowSettings);
-  KR_OP(ShowPause);
-  KR_OP(ShowComplete);
-  KR_OP(ShowFail);
-  KR_OP(ShowBackPage);
+  KR_OPS(ShowMenu, ShowLevels, ShowUpgrade, ShowStore, ShowSettings, ShowPause, ShowComplete, ShowFail,
+         ShowBackPage);
 }
 
 void UIManager::OnCreate() {

@@ -53,10 +53,8 @@ void LevelButton::OnTap() {
 
 KR_REGISTER_COMPONENT(LevelButton) {
   KR_FIELD(LevelNum);
-  KR_FIELD(LevelText).Required();
-  KR_FIELD(Lock).Required();
-  KR_OP(OnTap);
-  KR_OP(Unlocked);
+  KR_REQUIRED_FIELDS(LevelText, Lock);
+  KR_OPS(OnTap, Unlocked);
 }
 
 }  // namespace kickramp

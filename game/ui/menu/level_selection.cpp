@@ -21,8 +21,7 @@ void LevelSelection::OnCreate() {
 
 KR_REGISTER_COMPONENT(LevelSelection) {
   KR_FIELD(scrollRect).Required();
-  KR_FIELD(Levels);
-  KR_FIELD(Lock);
+  KR_FIELDS(Levels, Lock);
 }
 
 }  // namespace kickramp

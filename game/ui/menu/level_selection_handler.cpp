@@ -74,14 +74,8 @@ void LevelSelectionHandler::SelectLevel(int _val) {
 }
 
 KR_REGISTER_COMPONENT(LevelSelectionHandler) {
-  KR_FIELD(mg_Levels);
-  KR_FIELD(mg_LevelLock);
-  KR_FIELD(_scrRect);
-  KR_FIELD(_contentRect);
-  KR_FIELD(unlockedLvls);
-  KR_OP(Check_LevelLock);
-  KR_OP(Set_ScrollOnPosition);
-  KR_OP(SelectLevel);
+  KR_FIELDS(mg_Levels, mg_LevelLock, _scrRect, _contentRect, unlockedLvls);
+  KR_OPS(Check_LevelLock, Set_ScrollOnPosition, SelectLevel);
 }
 
 }  // namespace kickramp

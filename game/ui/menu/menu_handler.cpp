@@ -102,20 +102,11 @@ void MenuHandler::OnSignedOutResponse() {
 KR_REGISTER_COMPONENT(MenuHandler) {
   KR_FIELD(mg_UIObjs);
   KR_FIELD(Text_TotalCoins).Required();
-  KR_FIELD(Text_SoundOn);
-  KR_FIELD(Text_SoundOff);
-  KR_FIELD(spr_SignIn);
-  KR_FIELD(spr_SignOut);
+  KR_FIELDS(Text_SoundOn, Text_SoundOff, spr_SignIn, spr_SignOut);
   KR_FIELD(Btn_Rate);  // no behaviour reads it
   KR_FIELD(mi_PageID);
-  KR_OP(Enable_UIObj);
-  KR_OP(Update_CoinsText);
-  KR_OP(OnBtnClick);
-  KR_OP(checkForSoundButtons);
-  KR_OP(OnSignedInResponse);
-  KR_OP(OnSignedOutResponse);
-  KR_OP(CheckSignInState);
-  KR_OP(SetSocialButtonVisibility);
+  KR_OPS(Enable_UIObj, Update_CoinsText, OnBtnClick, checkForSoundButtons, OnSignedInResponse,
+         OnSignedOutResponse, CheckSignInState, SetSocialButtonVisibility);
 }
 
 }  // namespace kickramp

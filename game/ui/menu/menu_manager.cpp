@@ -124,30 +124,12 @@ KR_REGISTER_ENUM(MenuManager::Menu,
 
 KR_REGISTER_COMPONENT(MenuManager) {
   KR_FIELD(AllMenus);
-  KR_FIELD(menucar).Required();
-  KR_FIELD(allVsCars).Required();
-  KR_FIELD(LoadingPage).Required();
-  KR_FIELD(privacyPolicyPopUp).Required();
-  KR_FIELD(ExitPage).Required();
-  KR_FIELD(signInBtn);
-  KR_FIELD(signOutBtn);
+  KR_REQUIRED_FIELDS(menucar, allVsCars, LoadingPage, privacyPolicyPopUp, ExitPage);
+  KR_FIELDS(signInBtn, signOutBtn);
   t.Op("ShowMenu", static_cast<void (MenuManager::*)(int)>(&MenuManager::ShowMenu));
-  KR_OP(menuplay);
-  KR_OP(Levelselction);
-  KR_OP(RequestAd);
-  KR_OP(ShowBanner);
-  KR_OP(ShowPrivacyPolicy);
-  KR_OP(ClosePrivacyPolicy);
-  KR_OP(ExitPageClick);
-  KR_OP(Exitgame);
-  KR_OP(closeLoading);
-  KR_OP(backcardesable);
-  KR_OP(LoadDailyBonus);
-  KR_OP(GPSSIgnIn);
-  KR_OP(SignInBtnCheck);
-  KR_OP(GPSSignOut);
-  KR_OP(ShowAchievements);
-  KR_OP(ShowLeaderBoard);
+  KR_OPS(menuplay, Levelselction, RequestAd, ShowBanner, ShowPrivacyPolicy, ClosePrivacyPolicy, ExitPageClick,
+         Exitgame, closeLoading, backcardesable, LoadDailyBonus, GPSSIgnIn, SignInBtnCheck, GPSSignOut,
+         ShowAchievements, ShowLeaderBoard);
 }
 
 }  // namespace kickramp

@@ -32,20 +32,10 @@ void Menupage::moregames() {
 }
 
 KR_REGISTER_COMPONENT(Menupage) {
-  KR_FIELD(menu);
-  KR_FIELD(settings);
-  KR_FIELD(ls).Required();
-  KR_FIELD(bikeselection).Required();
-  KR_FIELD(bikeset3d).Required();
-  KR_FIELD(menuset);
-  KR_FIELD(bgcanvas);
-  KR_OP(opensettings);
-  KR_OP(settingsclose);
-  KR_OP(play);
-  KR_OP(bikeselectplay);
-  KR_OP(backtomenu);
-  KR_OP(backtobikeselection);
-  KR_OP(moregames);
+  KR_FIELDS(menu, settings);
+  KR_REQUIRED_FIELDS(ls, bikeselection, bikeset3d);
+  KR_FIELDS(menuset, bgcanvas);
+  KR_OPS(opensettings, settingsclose, play, bikeselectplay, backtomenu, backtobikeselection, moregames);
 }
 
 }  // namespace kickramp

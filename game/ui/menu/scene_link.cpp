@@ -30,8 +30,7 @@ void SceneLink::OpenScene() {
 }
 
 KR_REGISTER_COMPONENT(SceneLink) {
-  KR_FIELD(str_SceneToLoad);
-  KR_FIELD(mb_PageState);
+  KR_FIELDS(str_SceneToLoad, mb_PageState);
   KR_OP(OpenScene);
 }
 

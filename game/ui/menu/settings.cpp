@@ -79,16 +79,8 @@ void Settings::Prviacy() {
 KR_REGISTER_COMPONENT(Settings) {
   KR_FIELD(SoundSprites);
   // A settings row either shows a switch (SoundButn) or the steering choice; neither needs the other.
-  KR_FIELD(SoundButn);
-  KR_FIELD(steer);
-  KR_FIELD(arrow);
-  KR_FIELD(tilt);
-  KR_OP(MuteSound);
-  KR_OP(MuteMusic);
-  KR_OP(Steering);
-  KR_OP(Arrow);
-  KR_OP(Tilt);
-  KR_OP(Prviacy);
+  KR_FIELDS(SoundButn, steer, arrow, tilt);
+  KR_OPS(MuteSound, MuteMusic, Steering, Arrow, Tilt, Prviacy);
 }
 
 }  // namespace kickramp

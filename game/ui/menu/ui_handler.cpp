@@ -202,59 +202,18 @@ void UIHandler::OnLangchange(int index) {
 }
 
 KR_REGISTER_COMPONENT(UIHandler) {
-  KR_FIELD(obj_Menu);
-  KR_FIELD(obj_Modes);
-  KR_FIELD(obj_LevelSelect);
-  KR_FIELD(obj_Settings);
-  KR_FIELD(obj_Shop);
-  KR_FIELD(obj_DailyBonus);
-  KR_FIELD(obj_FreeCash);
-  KR_FIELD(obj_Rate1);
-  KR_FIELD(obj_Rate2);
-  KR_FIELD(mPrevState);
-  KR_FIELD(currentVal);
-  KR_FIELD(alphaVal);
-  KR_FIELD(_img);
-  KR_FIELD(_ctrl);
-  KR_FIELD(obj_PlayBtn).Required();
-  KR_FIELD(obj_PlusButton).Required();
-  KR_FIELD(txt_SoundOn);
-  KR_FIELD(txt_SoundOff);
-  KR_FIELD(spr_SignIn);
-  KR_FIELD(spr_SignOut);
-  KR_FIELD(_langSelec);
+  KR_FIELDS(obj_Menu, obj_Modes, obj_LevelSelect, obj_Settings, obj_Shop, obj_DailyBonus, obj_FreeCash,
+            obj_Rate1, obj_Rate2, mPrevState, currentVal, alphaVal, _img, _ctrl);
+  KR_REQUIRED_FIELDS(obj_PlayBtn, obj_PlusButton);
+  KR_FIELDS(txt_SoundOn, txt_SoundOff, spr_SignIn, spr_SignOut, _langSelec);
   KR_OP(OnButtonClick);
   // The page routines: a call starts the routine on the menu, as the button dispatch does.
-  KR_OP(ShowMenuPage);
-  KR_OP(CloseMenuPage);
-  KR_OP(ShowModesPage);
-  KR_OP(CloseModesPage);
-  KR_OP(ShowLevelsPage);
-  KR_OP(CloseLevelsPage);
-  KR_OP(ShowSettingsPage);
-  KR_OP(CloseSettingsPage);
-  KR_OP(ShowShopPage);
-  KR_OP(CloseShopPage);
-  KR_OP(ShowDailyBonusPage);
-  KR_OP(CloseDailyBonusPage);
-  KR_OP(ShowFreeCashPage);
-  KR_OP(CloseFreeCashPage);
-  KR_OP(ShowRate1Page);
-  KR_OP(CloseRate1Page);
-  KR_OP(ShowRate2Page);
-  KR_OP(CloseRate2Page);
-  KR_OP(SetPlusButtonState);
-  KR_OP(ChangeSoundState);
-  KR_OP(checkForSoundButtons);
-  KR_OP(UpdateLevelDetails);
-  KR_OP(FadeIn);
-  KR_OP(FadeOut);
-  KR_OP(OnValueChange);
-  KR_OP(LevelsPlay);
-  KR_OP(FreeRoamPlay);
-  KR_OP(OnSignedInResponse);
-  KR_OP(OnSignedOutResponse);
-  KR_OP(OnLangchange);
+  KR_OPS(ShowMenuPage, CloseMenuPage, ShowModesPage, CloseModesPage, ShowLevelsPage, CloseLevelsPage,
+         ShowSettingsPage, CloseSettingsPage, ShowShopPage, CloseShopPage, ShowDailyBonusPage,
+         CloseDailyBonusPage, ShowFreeCashPage, CloseFreeCashPage, ShowRate1Page, CloseRate1Page,
+         ShowRate2Page, CloseRate2Page, SetPlusButtonState, ChangeSoundState, checkForSoundButtons,
+         UpdateLevelDetails, FadeIn, FadeOut, OnValueChange, LevelsPlay, FreeRoamPlay, OnSignedInResponse,
+         OnSignedOutResponse, OnLangchange);
 }
 
 }  // namespace kickramp

@@ -15,12 +15,7 @@
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(PageSet) {
-  KR_FIELD(pages);
-  KR_FIELD(entryStates);
-  KR_FIELD(transitions);
-  KR_FIELD(obj_PlusButton);
-  KR_FIELD(plusShownWith);
-  KR_FIELD(plusHiddenWith);
+  KR_FIELDS(pages, entryStates, transitions, obj_PlusButton, plusShownWith, plusHiddenWith);
   KR_OP(SetPlusButtonState);
 }
 

@@ -63,6 +63,32 @@ TEST(Registry, FieldsAndOperationsByNameWithInheritance) {
   EXPECT_EQ(reg.FindField(*reg.Find("TestBase"), "speed"), nullptr) << "no leaking from subclass to base";
 }
 
+class Listed : public Component {
+ public:
+  int a = 0, b = 0, c = 0;
+  float d = 0;
+  void Go() {}
+  int Count() const { return a; }
+};
+
+KR_REGISTER_COMPONENT_AS(Listed, "TestListed") {
+  KR_REQUIRED_FIELDS(a, b);
+  KR_FIELDS(c, d);
+  KR_OPS(Go, Count);
+}
+
+TEST(Registry, MemberListsRegisterEachMemberInOrderWithItsOption) {
+  const ComponentType* t = TypeRegistry::Global().Find("TestListed");
+  ASSERT_NE(t, nullptr);
+  std::string fields;
+  for (const FieldInfo& f : t->fields) fields += f.name + (f.required ? "! " : " ");
+  EXPECT_EQ(fields, "a! b! c d ");
+  ASSERT_EQ(t->ops.size(), 2u);
+  EXPECT_EQ(t->ops[0].name, "Go");
+  EXPECT_EQ(t->ops[1].name, "Count");
+  EXPECT_TRUE(t->ops[1].hasResult);
+}
+
 TEST(Registry, CloneCopiesFieldsAndRemapsInnerReferences) {
   test::TestWorld w;
   Engine& e = w.E();
