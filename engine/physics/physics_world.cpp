@@ -27,8 +27,21 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 // ---------------------------------------------------------------- Impl
 
+namespace {
+
+// Bullet fills its contact and algorithm pools (4096 each by default, about 4 MB) when the world is
+// made; a level keeps a few dozen contacts, and pairs beyond the pool are allocated one by one.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+}  // namespace
+
 PhysicsWorld::Impl::Impl(Engine& e, PhysicsWorld& s)
-    : engine(e), self(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : engine(e), self(s), config(PoolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
   layerMask.fill(0xffffffffu);
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Static pieces never move on their own; their bounds are refreshed when their object moves.

@@ -72,7 +72,7 @@ void Renderer::Impl::RebakeSome() {
     MeshData merged;
     for (std::size_t i = 0; i < b.members.size(); ++i) {
       MeshRenderer* r = b.members[i];
-      b.ranges[i] = AppendTransformed(merged, AtLod(MeshOf(*r), batchLod).data, r->GetObject().LocalToWorld());
+      b.ranges[i] = AppendTransformed(merged, AtLod(MeshOf(*r), batchLod).Data(), r->GetObject().LocalToWorld());
     }
     Free(b.gpu);
     b.gpu = Upload(merged);
@@ -93,7 +93,7 @@ void Renderer::Impl::BatchNewStatics() {
     float sum = 0;
     for (MeshRenderer* r : it->second) {
       const CachedMesh& m = AtLod(MeshOf(*r), batchLod);
-      sum += TransformBounds(m.data.boundsMin, m.data.boundsMax, r->GetObject().LocalToWorld()).radius;
+      sum += TransformBounds(m.Data().boundsMin, m.Data().boundsMax, r->GetObject().LocalToWorld()).radius;
     }
     order.push_back({sum / float(it->second.size()), it});
   }
@@ -105,7 +105,7 @@ void Renderer::Impl::BatchNewStatics() {
     centres.reserve(members.size());
     for (MeshRenderer* r : members) {
       const CachedMesh& m = MeshOf(*r);
-      centres.push_back(TransformBounds(m.data.boundsMin, m.data.boundsMax, r->GetObject().LocalToWorld()).centre);
+      centres.push_back(TransformBounds(m.Data().boundsMin, m.Data().boundsMax, r->GetObject().LocalToWorld()).centre);
     }
     Batch b;
     b.material = material;
@@ -115,7 +115,7 @@ void Renderer::Impl::BatchNewStatics() {
     for (std::size_t i : SpatialOrder(centres)) {
       MeshRenderer* r = members[i];
       const CachedMesh& m = AtLod(MeshOf(*r), batchLod);
-      b.ranges.push_back(AppendTransformed(merged, m.data, r->GetObject().LocalToWorld()));
+      b.ranges.push_back(AppendTransformed(merged, m.Data(), r->GetObject().LocalToWorld()));
       b.members.push_back(r);
       r->batch_ = index;
       r->batched_version_ = r->version_;

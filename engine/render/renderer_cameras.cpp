@@ -24,8 +24,7 @@ void Mat3From(const Mat4& m, float out[9]) {
 void Renderer::Impl::DrawElements(const GpuMesh& m, std::uint32_t firstIndex, std::uint32_t count) {
   if (!count) return;
   gl.BindVertexArray(m.vao);
-  gl.DrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
-                  reinterpret_cast<void*>(std::uintptr_t(firstIndex) * sizeof(std::uint32_t)));
+  gl.DrawElements(GL_TRIANGLES, GLsizei(count), m.indexType, reinterpret_cast<void*>(std::uintptr_t(firstIndex) * m.IndexBytes()));
   ++stats.drawCalls;
   stats.triangles += count / 3;
 }
@@ -86,7 +85,7 @@ void Renderer::Impl::DrawCamera(Camera& cam) {
   for (MeshRenderer* r : renderers) {
     if (r->batch_ >= 0) continue;
     const CachedMesh& m = MeshOf(*r);
-    BoundingSphere s = TransformBounds(m.data.boundsMin, m.data.boundsMax, r->GetObject().LocalToWorld());
+    BoundingSphere s = TransformBounds(m.Data().boundsMin, m.Data().boundsMax, r->GetObject().LocalToWorld());
     if (!visible(s, r->GetObject().Layer())) {
       ++stats.culled;
       continue;
@@ -165,14 +164,14 @@ void Renderer::Impl::SetLitPass(const Mat4& viewProj, const Vec3& camPos, const 
 void Renderer::Impl::DrawRenderer(MeshRenderer& r, const Vec3& camPos) {
   const CachedMesh& full = MeshOf(r);
   const Mat4& world = r.GetObject().LocalToWorld();
-  BoundingSphere bs = TransformBounds(full.data.boundsMin, full.data.boundsMax, world);
+  BoundingSphere bs = TransformBounds(full.Data().boundsMin, full.Data().boundsMax, world);
   const CachedMesh& m = AtLod(full, LodForSize(bs.radius, Distance(bs.centre, camPos)));
   float nm[9];
   Mat3From(NormalMatrix(world), nm);
   gl.UniformMatrix4fv(lit.model, 1, GL_FALSE, world.m);
   gl.UniformMatrix3fv(lit.normalMat, 1, GL_FALSE, nm);
   BindMaterial(r.GetMaterial(), r);
-  DrawElements(m.gpu, 0, std::uint32_t(m.gpu.indexCount));
+  DrawElements(GpuOf(m), 0, std::uint32_t(m.Data().indices.size()));
 }
 
 void Renderer::Impl::DrawBlended(std::vector<BlendedPiece>& pieces, const Vec3& camPos) {

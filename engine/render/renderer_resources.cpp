@@ -24,8 +24,16 @@ GpuMesh Renderer::Impl::Upload(const MeshData& m) {
   gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
   gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(), GL_STATIC_DRAW);
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
-                GL_STATIC_DRAW);
+  // The driver keeps its own copy of every buffer (a software rasteriser in our memory), so indices
+  // go as 16 bits wherever the vertices allow: most parts and primitives have fewer than 65536.
+  if (m.vertices.size() <= 0x10000) {
+    std::vector<std::uint16_t> narrow(m.indices.begin(), m.indices.end());
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(narrow.size() * sizeof(std::uint16_t)), narrow.data(), GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_SHORT;
+  } else {
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(),
+                  GL_STATIC_DRAW);
+  }
   gl.EnableVertexAttribArray(0);
   gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
   gl.EnableVertexAttribArray(1);
@@ -35,6 +43,11 @@ GpuMesh Renderer::Impl::Upload(const MeshData& m) {
   gl.BindVertexArray(0);
   g.indexCount = GLsizei(m.indices.size());
   return g;
+}
+
+const GpuMesh& Renderer::Impl::GpuOf(const CachedMesh& m) {
+  if (!m.gpu.vao) m.gpu = Upload(m.Data());
+  return m.gpu;
 }
 
 void Renderer::Impl::Free(GpuMesh& m) {
@@ -65,8 +78,7 @@ const CachedMesh& Renderer::Impl::MeshFor(const MeshShape& s, const MeshRenderer
   if (it != meshes.end()) return it->second;
   if (s.kind != MeshKind::Model) {
     CachedMesh c;
-    c.data = BuildMesh(s);
-    c.gpu = Upload(c.data);
+    c.own = BuildMesh(s);
     return meshes.emplace(std::move(key), std::move(c)).first->second;
   }
   const Model* model = ModelFile(s.model, who);
@@ -75,17 +87,13 @@ const CachedMesh& Renderer::Impl::MeshFor(const MeshShape& s, const MeshRenderer
     engine->Log().Error("MeshRenderer.part on " + who.GetObject().Path() + ": \"" + s.model + "\" has no part \"" +
                         s.part + "\"; drawing nothing");
   CachedMesh& full = meshes.emplace(key, CachedMesh{}).first->second;
-  if (!part) {
-    full.gpu = Upload(full.data);
-    return full;
-  }
-  full.data = part->lods[0];
-  full.gpu = Upload(full.data);
+  if (!part) return full;
+  // Models are never dropped from their cache, so the part's levels stay where they are.
+  full.part = &part->lods[0];
   full.lods.push_back(&full);
   for (std::size_t l = 1; l < part->lods.size(); ++l) {
     CachedMesh& c = meshes.emplace(key + "@" + std::to_string(l), CachedMesh{}).first->second;
-    c.data = part->lods[l];
-    c.gpu = Upload(c.data);
+    c.part = &part->lods[l];
     full.lods.push_back(&c);
   }
   return full;
@@ -100,7 +108,15 @@ const CachedMesh& Renderer::Impl::MeshOf(MeshRenderer& r) {
 }
 
 void Renderer::Impl::Prepare(const MeshRenderer& r) {
-  MeshFor(r.Shape(), r);
+  const CachedMesh& mesh = MeshFor(r.Shape(), r);
+  // A static piece draws from its batch; a moving one from its own buffers at every level of detail.
+  // Hidden ones (the vehicles a level keeps for the player's pick) upload when first drawn: the costly
+  // part, reading the model and making its levels, is done here all the same, and a level keeps
+  // several times the vehicles it shows.
+  if (!r.IsStatic() && r.IsActiveAndEnabled()) {
+    if (mesh.lods.empty()) GpuOf(mesh);
+    for (const CachedMesh* level : mesh.lods) GpuOf(*level);
+  }
   const Material& m = r.GetMaterial();
   if (!m.texture.empty()) TextureId(ContentTexture(m.texture, "MeshRenderer.texture on " + r.GetObject().Path(), true));
 }

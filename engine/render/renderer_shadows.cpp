@@ -94,11 +94,11 @@ Mat4 Renderer::Impl::RenderShadows(Camera& cam, const Light& light, const Qualit
     if (r->batch_ >= 0 || !r->CastShadows() || r->GetMaterial().Transparent()) continue;
     const CachedMesh& full = MeshOf(*r);
     const Mat4& world = r->GetObject().LocalToWorld();
-    BoundingSphere s = TransformBounds(full.data.boundsMin, full.data.boundsMax, world);
+    BoundingSphere s = TransformBounds(full.Data().boundsMin, full.Data().boundsMax, world);
     if (!inArea(s)) continue;
     const CachedMesh& m = AtLod(full, LodForSize(s.radius, Distance(s.centre, cam.GetObject().Position())) + 1);
     gl.UniformMatrix4fv(depth.model, 1, GL_FALSE, world.m);
-    DrawElements(m.gpu, 0, std::uint32_t(m.gpu.indexCount));
+    DrawElements(GpuOf(m), 0, std::uint32_t(m.Data().indices.size()));
   }
   gl.Disable(GL_POLYGON_OFFSET_FILL);
   return lightVP;

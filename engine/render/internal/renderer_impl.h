@@ -127,6 +127,8 @@ struct Renderer::Impl {
   void MakeFixedTextures();
   void MakeQuadBuffers();
   GpuMesh Upload(const MeshData& m);
+  // `m`'s own buffers, uploaded on first use.
+  const GpuMesh& GpuOf(const CachedMesh& m);
   void Free(GpuMesh& m);
   const CachedMesh& MeshFor(const MeshShape& s, const MeshRenderer& who);
   const CachedMesh& MeshOf(MeshRenderer& r);
