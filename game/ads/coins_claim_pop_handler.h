@@ -11,12 +11,8 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/script/script_statics.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/ads/reward_types.h"
-
-namespace kr {
-class Object;
-class Text;
-}  // namespace kr
 
 namespace kickramp {
 

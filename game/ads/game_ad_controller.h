@@ -17,11 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/tween/tween_service.h"
 #include "engine/script/script_statics.h"
-
-namespace kr {
-class Button;
-class Image;
-}  // namespace kr
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

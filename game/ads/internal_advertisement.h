@@ -12,10 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-namespace kr {
-class RawImage;
-}
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

@@ -14,11 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/surface/texture.h"
 #include "engine/script/script_statics.h"
-
-namespace kr {
-class Object;
-class RawImage;
-}  // namespace kr
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

@@ -11,12 +11,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/engagement/daily_bonus_rules.h"
-
-namespace kr {
-class Object;
-class Text;
-}  // namespace kr
 
 namespace kickramp {
 

@@ -8,11 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-namespace kr {
-class Object;
-class Text;
-}  // namespace kr
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

@@ -4,10 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-namespace kr {
-class Text;
-}
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

@@ -14,11 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/script/script_statics.h"
-
-namespace kr {
-class Engine;
-class Image;
-}  // namespace kr
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

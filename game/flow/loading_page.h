@@ -12,11 +12,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
-
-namespace kr {
-class Image;
-class Text;
-}  // namespace kr
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

@@ -21,11 +21,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/script/script_statics.h"
-
-namespace kr {
-class Object;
-class Text;
-}  // namespace kr
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

@@ -21,12 +21,7 @@
 #include "engine/core/ref.h"
 #include "engine/tween/tween_service.h"
 #include "engine/script/script_statics.h"
-
-namespace kr {
-class Image;
-class Object;
-class Text;
-}  // namespace kr
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

@@ -10,10 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
-namespace kr {
-class Image;
-}  // namespace kr
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/level/in_game_ui_root.h"
-
-namespace kr {
-class Image;
-}
 
 namespace kickramp {
 

@@ -6,10 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-
-namespace kr {
-class Image;
-}
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

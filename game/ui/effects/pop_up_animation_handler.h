@@ -21,12 +21,8 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/state/game_enums.h"
-
-namespace kr {
-class CanvasGroup;
-class Object;
-}  // namespace kr
 
 namespace kickramp {
 

@@ -27,13 +27,7 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_params.h"
 #include "engine/tween/tween_service.h"
-
-namespace kr {
-class Graphic;
-class Image;
-class RectTransform;
-class Text;
-}  // namespace kr
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

@@ -4,11 +4,8 @@
 #pragma once
 
 #include "engine/core/value.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/state/game_enums.h"
-
-namespace kr {
-class Image;
-}
 
 namespace kickramp {
 

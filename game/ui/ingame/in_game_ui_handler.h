@@ -29,13 +29,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/value.h"
 #include "engine/script/script_statics.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/state/game_enums.h"
-
-namespace kr {
-class Image;
-class Object;
-class Text;
-}  // namespace kr
 
 namespace kickramp {
 

@@ -18,13 +18,8 @@
 #include "engine/core/routine.h"
 #include "engine/core/value.h"
 #include "engine/script/script_statics.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/level/in_game_ui_root.h"
-
-namespace kr {
-class Image;
-class Object;
-class Text;
-}  // namespace kr
 
 namespace kickramp {
 

@@ -9,11 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/value.h"
-
-namespace kr {
-class Object;
-class ScrollRect;
-}  // namespace kr
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

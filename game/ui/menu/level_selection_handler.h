@@ -16,12 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/script/script_statics.h"
-
-namespace kr {
-class Object;
-class RectTransform;
-class ScrollRect;
-}  // namespace kr
+#include "engine/ui/ui_fwd.h"
 
 namespace kickramp {
 

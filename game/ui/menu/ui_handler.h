@@ -21,14 +21,8 @@
 #include "engine/core/routine.h"
 #include "engine/tween/tween_service.h"
 #include "engine/script/script_statics.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/state/game_enums.h"
-
-namespace kr {
-class Dropdown;
-class Image;
-class Object;
-class SwipeSelector;
-}  // namespace kr
 
 namespace kickramp {
 
