@@ -27,6 +27,8 @@ bool Unset(const FieldInfo& f, const Value& v) {
       return !v.Is<AssetRef>() || v.As<AssetRef>().Empty();
     case FieldKind::String:
       return !v.Is<std::string>() || v.As<std::string>().empty();
+    case FieldKind::Event:  // its wired calls
+      return !v.Is<ValueList>() || v.As<ValueList>().empty();
     case FieldKind::List: {
       if (!v.Is<ValueList>() || v.As<ValueList>().empty()) return true;
       FieldInfo element = f;

@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "game/ads/ad_manager.h"
-#include "game/ui/ingame/in_game_ui_handler.h"
 
 namespace kickramp {
 
@@ -13,18 +12,15 @@ void DoubleCoinsVideo::WatchVideoForDoubleCoins() {
     Log().Info("double coins: no ad manager in this run, no video");
     return;
   }
-  InGameUIHandler* page = ResultsPage.Get();
-  if (!page) return;
   ads->ShowRewardVideoWithCallback(
       [this](bool rewarded) {
-        if (!rewarded) return;
-        if (InGameUIHandler* p = ResultsPage.Get()) p->on2XSuccess();
+        if (rewarded) onDoubleCoins.Invoke(&Log());
       },
-      page);
+      this);
 }
 
 KR_REGISTER_COMPONENT(DoubleCoinsVideo) {
-  KR_FIELD(ResultsPage).Required();
+  KR_FIELD(onDoubleCoins).Required();
   KR_OP(WatchVideoForDoubleCoins);
 }
 

@@ -10,7 +10,6 @@
 #include "game/level/parking.h"
 #include "game/level/surprise_box.h"
 #include "game/state/level_manager.h"
-#include "game/ui/ingame/in_game_ui_handler.h"
 
 namespace kickramp {
 
@@ -43,7 +42,7 @@ void CarTrigger::OnTriggerEnter(kr::Collider& other) {
     case triggerType::lfTrigger:
       // The page-state game scenes have no level controller: their run ends on the fail results.
       if (gm) gm->CallReview();
-      else if (InGameUIHandler* flow = InGameUIHandler::Instance.Get()) flow->OnCourseEnded(false);
+      else onCourseEnded.Invoke(&Log(), kr::Value(false));
       break;
     case triggerType::finishTrigger:
       Log().Info("finish trigger enter");
@@ -69,6 +68,9 @@ KR_REGISTER_ENUM(CarTrigger::triggerType, {{"star", 0},
                                            {"surpriseBoxTrigger", 5},
                                            {"boxTriggerHelp", 6}});
 
-KR_REGISTER_COMPONENT(CarTrigger) { KR_FIELD(_triggerType); }
+KR_REGISTER_COMPONENT(CarTrigger) {
+  KR_FIELD(_triggerType);
+  KR_FIELD(onCourseEnded).Passes(kr::ArgKind::Bool);
+}
 
 }  // namespace kickramp

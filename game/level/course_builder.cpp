@@ -67,7 +67,11 @@ kr::BoxCollider* AddBox(Object& o, Vec3 size, bool trigger) {
   return c;
 }
 
-void AddCarTrigger(Object& o, CarTrigger::triggerType type) { o.AddComponent<CarTrigger>()->_triggerType = type; }
+CarTrigger* AddCarTrigger(Object& o, CarTrigger::triggerType type) {
+  auto* trigger = o.AddComponent<CarTrigger>();
+  trigger->_triggerType = type;
+  return trigger;
+}
 
 // How a solid part reacts to the vehicle: the road is driven on, a side rail warns, a wall costs health.
 CarCollision::collisionType CrashType(const Part& p) {
@@ -217,7 +221,7 @@ Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) 
     case PartKind::FailTrigger:
       o = place(e.CreateObject(p.name, parent));
       AddBox(*o, p.size, true);
-      AddCarTrigger(*o, CarTrigger::triggerType::lfTrigger);
+      AddCarTrigger(*o, CarTrigger::triggerType::lfTrigger)->onCourseEnded.calls = onCourseEnded.calls;
       return o;
     case PartKind::HelpTrigger:
       o = place(e.CreateObject(p.name, parent));
@@ -232,6 +236,7 @@ Object* CourseBuilder::MakePart(const Part& p, Object* parent, const Course& c) 
         if (auto* bay = o->GetComponent<Parking>()) {
           bay->parkingTime = c.parkingTime;
           bay->isBack = p.flag;
+          bay->onCourseEnded.calls = onCourseEnded.calls;
         }
       return o;
     case PartKind::FinishBody:
@@ -446,6 +451,8 @@ const bool kCourseBuilderRegistered = [] {
     return kr::detail::FromValue(v, static_cast<CourseBuilder&>(c).choice, err);
   };
   t.fields.push_back(std::move(pick));
+
+  kr::TypeBuilder<CourseBuilder>(t).Field("onCourseEnded", &CourseBuilder::onCourseEnded).Passes(kr::ArgKind::Bool);
 
   kr::TypeRegistry::Global().Add(std::move(t));
   return true;

@@ -19,12 +19,17 @@
 // Solid parts carry their crash reaction (road, side rail or wall). The objects go under the
 // builder's object: "Pieces" (a group per piece, "03 ramp") and "CheckPoints" ("CheckPoint 0" ...).
 // The builder's object stays at the origin: the checkpoints' local poses are world poses.
+//
+// The fail zones and the parking bays are built at run time, so the scene wires their end of the
+// run here: each gets the calls of `onCourseEnded` (the page flow of a scene without a level
+// controller; a fail zone passes false, a held bay true).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/value.h"
 #include "game/level/course.h"
@@ -48,6 +53,7 @@ class CourseBuilder : public kr::Component {
   kr::AssetRef course;
   std::vector<kr::AssetRef> courses;
   CourseChoice choice = CourseChoice::SelectedLevel;
+  kr::EventList onCourseEnded;  // handed to the fail zones and parking bays built
 
   void OnCreate() override;
 

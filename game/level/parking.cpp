@@ -4,7 +4,6 @@
 #include "engine/core/registry.h"
 #include "game/level/game_manager.h"
 #include "game/level/in_game_ui_root.h"
-#include "game/ui/ingame/in_game_ui_handler.h"
 
 namespace kickramp {
 
@@ -26,7 +25,7 @@ void Parking::OnFrame() {
     } else if (barShown) {
       bar->SetActive(false);
       if (GameManager* gm = GameManager::_instance.Get()) gm->LevelCompleteCall();
-      else if (InGameUIHandler* flow = InGameUIHandler::Instance.Get()) flow->OnCourseEnded(true);
+      else onCourseEnded.Invoke(&Log(), kr::Value(true));
     }
   } else if (barShown) {
     bar->SetActive(false);
@@ -36,6 +35,7 @@ void Parking::OnFrame() {
 
 KR_REGISTER_COMPONENT(Parking) {
   KR_FIELDS(isParking, parkingTime, isFront, isBack, timer);
+  KR_FIELD(onCourseEnded).Passes(kr::ArgKind::Bool);
   KR_OP(Timer);
 }
 

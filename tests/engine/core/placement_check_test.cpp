@@ -20,6 +20,11 @@ struct Switchboard : Component {
   AssetRef popup;
   std::string note;  // optional
 };
+// A required event is set by a wired call.
+struct Bell : Component {
+  EventList onRing;
+  void Ring() {}
+};
 struct PopupPart : Component {};
 struct NestedPart : Component {};
 struct Spawner : Component {};
@@ -34,6 +39,10 @@ KR_REGISTER_COMPONENT_AS(Switchboard, "PlaceSwitchboard") {
   KR_FIELD(popup);
   KR_FIELD(note);
 }
+KR_REGISTER_COMPONENT_AS(Bell, "PlaceBell") {
+  KR_FIELD(onRing).Required();
+  KR_OP(Ring);
+}
 KR_REGISTER_COMPONENT_AS(PopupPart, "PlacePopupPart") {}
 KR_REGISTER_COMPONENT_AS(NestedPart, "PlaceNestedPart") {}
 KR_REGISTER_COMPONENT_AS(Spawner, "PlaceSpawner") { t.Instantiates({"templates/spawned.json"}); }
@@ -42,7 +51,7 @@ KR_REGISTER_COMPONENT_AS(UnreachedPart, "PlaceUnreachedPart") {}
 KR_REGISTER_COMPONENT_AS(ScriptOnlyPart, "PlaceScriptOnlyPart") {}
 
 // A broken fixture: one type placed nowhere a player gets to, one only in a template nothing
-// instantiates, required references left unset in a scene and in a template.
+// instantiates, required references and a required event left unset in a scene and in a template.
 void WriteFixture(test::TestWorld& w) {
   w.Write("scenes/scenes.json", R"({ "scenes": [ { "name": "Main", "file": "scenes/main.json" } ] })");
   w.Write("scenes/main.json", R"({ "objects": [
@@ -50,11 +59,13 @@ void WriteFixture(test::TestWorld& w) {
       { "name": "Lamp", "components": [ { "type": "PlaceLamp", "bulb": "." } ] },
       { "name": "Board", "components": [
         { "type": "PlaceSwitchboard", "wires": ["/Room/Lamp", "/Room"], "popup": "templates/popup.json" } ] },
+      { "name": "Bell", "components": [ { "type": "PlaceBell", "onRing": [ { "target": ".", "op": "Ring" } ] } ] },
       { "template": "templates/nested.json" },
       { "name": "Factory", "components": [ { "type": "PlaceSpawner" } ] } ] } ] })");
   w.Write("templates/popup.json", R"({ "object": { "name": "Popup",
     "components": [ { "type": "PlacePopupPart" }, { "type": "PlaceLamp", "bulb": "." } ],
-    "children": [ { "name": "Spare", "components": [ { "type": "PlaceSwitchboard", "lamp": "..", "wires": [] } ] } ] } })");
+    "children": [ { "name": "Spare", "components": [ { "type": "PlaceSwitchboard", "lamp": "..", "wires": [] } ] },
+                  { "name": "Quiet", "components": [ { "type": "PlaceBell" } ] } ] } })");
   w.Write("templates/nested.json", R"({ "object": { "name": "Nested", "components": [ { "type": "PlaceNestedPart" } ] } })");
   w.Write("templates/spawned.json", R"({ "object": { "name": "Spawned", "components": [ { "type": "PlaceSpawnedPart" } ] } })");
   w.Write("templates/unreached.json", R"({ "object": { "name": "U", "components": [ { "type": "PlaceUnreachedPart" } ] } })");
@@ -76,6 +87,7 @@ TEST(PlacementCheck, NamesUnplacedTypesAndUnsetRequiredFields) {
   EXPECT_EQ(unset, (std::vector<std::string>{
                        "scenes/main.json: object /Room/Board: field PlaceSwitchboard.lamp: required field is not set",
                        "templates/popup.json: object /Popup/Spare: field PlaceSwitchboard.wires: required field is not set",
+                       "templates/popup.json: object /Popup/Quiet: field PlaceBell.onRing: required field is not set",
                    }));
 }
 

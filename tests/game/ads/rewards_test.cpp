@@ -13,8 +13,8 @@
 #include "game/ads/coins_claim_pop_handler.h"
 #include "game/ads/double_coins_video.h"
 #include "game/engagement/watch_video_for_coins.h"
-#include "game/garage/watch_video_upgrade_script.h"
 #include "game/flow/loading.h"
+#include "game/garage/watch_video_upgrade_script.h"
 #include "game/ui/ingame/in_game_ui_handler.h"
 #include "game/ui/ingame/save_point_pop_up.h"
 
@@ -113,7 +113,7 @@ const Caller kCallers[] = {
        auto* handler = results->AddComponent<InGameUIHandler>();
        handler->_2XButton = rw.subject = rw.w.E().CreateObject("2X");
        auto* button = rw.w.E().CreateObject("2XButton")->AddComponent<DoubleCoinsVideo>();
-       button->ResultsPage = handler;
+       button->onDoubleCoins.calls.push_back({handler, "on2XSuccess", {}});
        button->WatchVideoForDoubleCoins();
      },
      [](RewardWorld& rw) { return !rw.subject->ActiveSelf(); }},

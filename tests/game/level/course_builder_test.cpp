@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/prefs/prefs.h"
 #include "engine/vehicle/waypoint_mover.h"
@@ -173,6 +174,26 @@ TEST_F(CourseBuilderTest, PageStateScenesBuildThePageLevelOrTheFreeRoamCourse) {
     o->SetActive(true);
     EXPECT_EQ(lm->levelScore, c.expectedScore) << "page level " << c.pageLevel;
     w.Launch();
+  }
+}
+
+// The page-state game scenes have no level controller: every fail zone and bay the builder makes
+// ends the run through the page flow the scene wires to the builder.
+TEST_F(CourseBuilderTest, PageStateScenesHandEveryFailZoneAndBayTheirCourseEnd) {
+  for (const char* scene : {"Game", "Levels", "F_Game_New"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(w.E().LoadSceneNow(scene));
+    std::vector<const kr::EventList*> ends;
+    for (auto* t : w.E().FindAll<CarTrigger>(true))
+      if (t->_triggerType == CarTrigger::triggerType::lfTrigger) ends.push_back(&t->onCourseEnded);
+    for (auto* bay : w.E().FindAll<Parking>(true)) ends.push_back(&bay->onCourseEnded);
+    EXPECT_GE(ends.size(), 2u) << "the floor's fail zone and a bay at least";
+    for (const kr::EventList* end : ends) {
+      ASSERT_EQ(end->calls.size(), 1u);
+      const kr::ComponentType* type = kr::TypeRegistry::Global().TypeOf(*end->calls[0].target.Get());
+      ASSERT_NE(type, nullptr);
+      EXPECT_EQ(type->name + "." + end->calls[0].op, "InGameUIHandler.OnCourseEnded");
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/silent_audio_backend.h"
 #include "engine/core/engine.h"
+#include "engine/core/registry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/prefs/prefs.h"
@@ -167,6 +168,24 @@ TEST_F(LevelSession, AFailTriggerOpensTheResumeOfferButNotAfterAnEnd) {
   DriveTo({0, 0, 50});
   EXPECT_TRUE(Page(InGameUiRoot::kResumeOfferPage));
   EXPECT_TRUE(w.E().Log().Contains("+++trigger name Car"));
+}
+
+// What a scene without a level controller wires to a fail zone's end of the run.
+struct CourseEndProbe : kr::Component {
+  std::vector<bool> ends;
+  void End(bool reachedEnd) { ends.push_back(reachedEnd); }
+};
+KR_REGISTER_COMPONENT_AS(CourseEndProbe, "LevelSessionCourseEndProbe") { KR_OP(End); }
+
+TEST_F(LevelSession, WithoutALevelControllerAFailZoneEndsTheRunThroughItsEvent) {
+  auto* probe = w.E().CreateObject("PageFlow")->AddComponent<CourseEndProbe>();
+  Object* zone = Trigger(CarTrigger::triggerType::lfTrigger, {0, 0, 50}, "LevelFail");
+  zone->GetComponent<CarTrigger>()->onCourseEnded.calls.push_back({probe, "End", {}});
+  w.E().Destroy(&gm->GetObject());
+  w.Frames(1);
+  DriveTo({0, 0, 50});
+  EXPECT_EQ(probe->ends, std::vector<bool>{false}) << "the fail zone passes that the end was not reached";
+  EXPECT_FALSE(Page(InGameUiRoot::kResumeOfferPage)) << "the resume offer is the level controller's";
 }
 
 TEST_F(LevelSession, NothingOpensTheResumeOfferOnceTheLevelIsComplete) {
