@@ -154,7 +154,8 @@ struct Loader {
   }
 
   // Welds duplicate vertices, orders triangles for the post-transform cache and vertices for fetch,
-  // then simplifies the part to the coarser levels (which keep the full level's vertex buffer).
+  // then simplifies the part to the coarser levels, each of which keeps only the vertices its
+  // triangles use (static batches copy every vertex of the level they merge).
   static void Optimise(MeshData& mesh, ModelPart& part) {
     const std::size_t ic = mesh.indices.size(), vc = mesh.vertices.size();
     if (ic >= 3 && vc > 0) {
@@ -196,6 +197,16 @@ struct Loader {
         }
       }
       part.lods.push_back(std::move(lod));
+    }
+    // The coarser levels were simplified against the full level's vertices; the bounds stay the
+    // full level's, so every level of a part is culled and picked alike.
+    for (std::size_t l = 1; l < part.lods.size(); ++l) {
+      MeshData& lod = part.lods[l];
+      std::vector<MeshVertex> used(lod.vertices.size());
+      std::size_t n = meshopt_optimizeVertexFetch(used.data(), lod.indices.data(), lod.indices.size(), lod.vertices.data(),
+                                                  lod.vertices.size(), sizeof(MeshVertex));
+      used.resize(n);
+      lod.vertices = std::move(used);
     }
   }
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -128,7 +129,8 @@ TEST(Model, BadFilesAreRefusedNamingTheFile) {
 }
 
 // Every model the content names: each part is a closed index list over its vertices, every
-// coarser level has at most the triangles of the one before, and wheels turn about their centre.
+// vertex of a level is used by its triangles, every coarser level has at most the triangles of the
+// one before, and wheels turn about their centre.
 TEST(Model, ShippedModelsAreWellFormed) {
   int files = 0;
   for (const auto& e : fs::recursive_directory_iterator(kContent + "models")) {
@@ -144,7 +146,12 @@ TEST(Model, ShippedModelsAreWellFormed) {
       for (std::size_t l = 0; l < p.lods.size(); ++l) {
         const MeshData& d = p.lods[l];
         EXPECT_EQ(d.indices.size() % 3, 0u);
-        for (std::uint32_t i : d.indices) ASSERT_LT(i, d.vertices.size());
+        std::vector<bool> used(d.vertices.size());
+        for (std::uint32_t i : d.indices) {
+          ASSERT_LT(i, d.vertices.size());
+          used[i] = true;
+        }
+        EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << "level " << l << " carries unused vertices";
         if (l > 0) {
           EXPECT_LE(d.TriangleCount(), p.lods[l - 1].TriangleCount());
         }
