@@ -8,8 +8,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/content_list.h"
 #include "engine/core/engine.h"
-#include "engine/core/json_text.h"
 
 namespace kickramp {
 
@@ -103,33 +103,14 @@ const LevelEntry* LevelList::SessionLevelOfScene(const std::string& scene) const
 }
 
 bool ParseLevelList(const std::string& text, const std::string& file, LevelList& out, std::string& error) {
-  json doc;
-  if (std::string why; !kr::ParseJsonText(text, doc, why)) {
-    error = file + ": " + why;
-    return false;
-  }
-  if (!doc.is_object() || !doc.contains("levels") || !doc["levels"].is_array() || doc.size() != 1) {
-    error = file + ": expected { \"levels\": [ ... ] }";
-    return false;
-  }
   LevelList list;
   list.file = file;
   std::set<std::pair<int, int>> numbers;
-  const json& arr = doc["levels"];
-  for (std::size_t i = 0; i < arr.size(); ++i) {
-    const json& j = arr[i];
-    std::string where = file + ": level " + std::to_string(i);
-    if (!j.is_object()) {
-      error = where + ": an entry is an object";
-      return false;
-    }
+  auto read = [&](const json& j, std::string& where) {
     if (!kr::HasExactKeys(j, {"family", "number", "scene", "course", "theme", "rain", "farClip", "finish", "levelScore"},
                           where, error))
       return false;
-    auto bad = [&](const char* field, const std::string& want) {
-      error = where + ": " + field + ": expected " + want + ", got " + j[field].dump();
-      return false;
-    };
+    auto bad = [&](const char* field, const std::string& want) { return kr::BadContentField(j, where, field, want, error); };
     LevelEntry e;
     if (!j["family"].is_string() || !ReadFamily(j["family"].get<std::string>(), e.family))
       return bad("family", "\"session\", \"page\" or \"freeroam\"");
@@ -163,7 +144,9 @@ bool ParseLevelList(const std::string& text, const std::string& file, LevelList&
       return false;
     }
     list.levels.push_back(std::move(e));
-  }
+    return true;
+  };
+  if (!kr::ParseContentList(text, file, "levels", "level", read, error)) return false;
   for (LevelFamily f : {LevelFamily::Session, LevelFamily::Page, LevelFamily::FreeRoam}) {
     std::size_t count = 0;
     for (const auto& l : list.levels) count += l.family == f;
@@ -178,11 +161,7 @@ bool ParseLevelList(const std::string& text, const std::string& file, LevelList&
 
 bool LoadLevelList(kr::Engine& engine, LevelList& out, std::string& error) {
   std::string text;
-  if (!engine.Content().Read(kLevelListFile, text, error)) {
-    error = std::string(kLevelListFile) + ": cannot open the level list";
-    return false;
-  }
-  return ParseLevelList(text, kLevelListFile, out, error);
+  return kr::ReadContentList(engine.Content(), kLevelListFile, "level list", text, error) && ParseLevelList(text, kLevelListFile, out, error);
 }
 
 }  // namespace kickramp

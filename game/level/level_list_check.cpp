@@ -1,5 +1,6 @@
 #include "game/level/level_list_check.h"
 
+#include "engine/core/content_list.h"
 #include "engine/core/engine.h"
 #include "game/level/course.h"
 #include "game/level/course_layout.h"
@@ -88,10 +89,7 @@ std::vector<std::string> CheckLevelList(kr::Engine& engine, const LevelList& lis
 }
 
 std::vector<std::string> CheckGameLevelList(kr::Engine& engine) {
-  LevelList list;
-  std::string error;
-  if (!LoadLevelList(engine, list, error)) return {error};
-  return CheckLevelList(engine, list);
+  return kr::LoadAndCheckContentList(engine, &LoadLevelList, &CheckLevelList);
 }
 
 }  // namespace kickramp

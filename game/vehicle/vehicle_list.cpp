@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "engine/core/content_files.h"
-#include "engine/core/json_text.h"
+#include "engine/core/content_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigid_body.h"
@@ -67,38 +67,17 @@ const std::vector<std::string>& VehicleKinds() {
 }
 
 bool ParseVehicleList(const std::string& text, const std::string& file, VehicleList& out, std::string& error) {
-  json doc;
-  try {
-    doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    error = file + ": not valid JSON: " + e.what();
-    return false;
-  }
-  if (!doc.is_object() || doc.size() != 1 || !doc.contains("vehicles") || !doc["vehicles"].is_array()) {
-    error = file + ": expected { \"vehicles\": [ ... ] }";
-    return false;
-  }
   VehicleList list;
   list.file = file;
   std::set<std::string> names;
-  const json& arr = doc["vehicles"];
-  for (std::size_t i = 0; i < arr.size(); ++i) {
-    const json& j = arr[i];
-    std::string where = file + ": vehicle " + std::to_string(i);
-    if (!j.is_object()) {
-      error = where + ": an entry is an object";
-      return false;
-    }
+  auto read = [&](const json& j, std::string& where) {
     if (j.contains("name") && j["name"].is_string()) where += " (" + j["name"].get<std::string>() + ")";
     if (!kr::HasExactKeys(j,
                           {"name", "kind", "template", "color", "mass", "topSpeed", "engineTorque", "brakeTorque",
                            "maxSteerAngle", "grip", "camera", "price", "sessionPrice", "description", "carousel"},
                           where, error))
       return false;
-    auto bad = [&](const char* field, const std::string& want) {
-      error = where + ": " + field + ": expected " + want + ", got " + j[field].dump();
-      return false;
-    };
+    auto bad = [&](const char* field, const std::string& want) { return kr::BadContentField(j, where, field, want, error); };
     VehicleEntry e;
     for (const char* k : {"name", "kind", "template", "description"})
       if (!j[k].is_string() || j[k].get<std::string>().empty()) return bad(k, "a non-empty string");
@@ -149,18 +128,16 @@ bool ParseVehicleList(const std::string& text, const std::string& file, VehicleL
       return false;
     }
     list.vehicles.push_back(std::move(e));
-  }
+    return true;
+  };
+  if (!kr::ParseContentList(text, file, "vehicles", "vehicle", read, error)) return false;
   out = std::move(list);
   return true;
 }
 
 bool LoadVehicleList(kr::Engine& engine, VehicleList& out, std::string& error) {
   std::string text;
-  if (!engine.Content().Read(kVehicleListFile, text, error)) {
-    error = std::string(kVehicleListFile) + ": cannot open the vehicle list";
-    return false;
-  }
-  return ParseVehicleList(text, kVehicleListFile, out, error);
+  return kr::ReadContentList(engine.Content(), kVehicleListFile, "vehicle list", text, error) && ParseVehicleList(text, kVehicleListFile, out, error);
 }
 
 void ApplyVehicleEntry(const VehicleEntry& e, int index, kr::Object& vehicle) {
@@ -216,10 +193,7 @@ std::vector<std::string> CheckVehicleList(kr::Engine& engine, const VehicleList&
 }
 
 std::vector<std::string> CheckGameVehicleList(kr::Engine& engine) {
-  VehicleList list;
-  std::string error;
-  if (!LoadVehicleList(engine, list, error)) return {error};
-  return CheckVehicleList(engine, list);
+  return kr::LoadAndCheckContentList(engine, &LoadVehicleList, &CheckVehicleList);
 }
 
 }  // namespace kickramp
