@@ -135,7 +135,12 @@ bool NotificationStore::Open(const std::string& path, bool readOnly, std::string
   sqlite3_busy_timeout(m.db, 2000);
   bool ok = true;
   if (!readOnly) {
-    ok = m.Exec("PRAGMA journal_mode=WAL", error) && m.Exec(kCreate, error) &&
+    // The preference store's durability (engine/prefs/prefs.cpp): a commit reaches the kernel at
+    // once and survives the game being killed, without a disk flush per commit. The game
+    // reschedules its reminders at every start, one commit each, which with a flush apiece cost
+    // more than the rest of a headless start-up.
+    ok = m.Exec("PRAGMA journal_mode=WAL", error) && m.Exec("PRAGMA synchronous=NORMAL", error) &&
+         m.Exec(kCreate, error) &&
          m.Prepare((std::string("INSERT OR REPLACE INTO notifications (") + kColumns +
                     ") VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19)")
                        .c_str(),
