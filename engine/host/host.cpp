@@ -1,6 +1,5 @@
 #include "engine/host/host.h"
 
-#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/host/link_policy.h"
+#include "engine/sdl/sdl.h"
 
 extern char** environ;
 

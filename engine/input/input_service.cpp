@@ -1,11 +1,10 @@
 #include "engine/input/input_service.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/sdl/sdl.h"
 #include "engine/surface/screen.h"
 
 namespace kr {

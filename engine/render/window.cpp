@@ -1,11 +1,10 @@
 #include "engine/render/window.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/core/settings.h"
+#include "engine/sdl/sdl.h"
 
 namespace kr {
 
