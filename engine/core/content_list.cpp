@@ -1,6 +1,7 @@
 #include "engine/core/content_list.h"
 
 #include "engine/core/content_files.h"
+#include "engine/core/engine.h"
 
 namespace kr {
 
@@ -38,6 +39,11 @@ bool ReadContentList(const ContentFiles& content, const std::string& file, const
   if (content.Read(file, text, error)) return true;
   error = file + ": cannot open the " + what;
   return false;
+}
+
+void ReportUnloadedContentList(Engine& engine, const std::string& who, const std::string& error,
+                               const char* otherwise) {
+  engine.Log().Error(who + ": " + error + "; " + otherwise);
 }
 
 }  // namespace kr

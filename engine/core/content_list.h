@@ -47,4 +47,19 @@ std::vector<std::string> LoadAndCheckContentList(Engine& engine, bool (*load)(En
   return check(engine, list);
 }
 
+// Logs "<who>: <error>; <otherwise>" as an error of `engine`.
+void ReportUnloadedContentList(Engine& engine, const std::string& who, const std::string& error,
+                               const char* otherwise);
+
+// The game's own list for `who`, a component that builds from it: when `load` fails, logs "<who>:
+// <error>; <otherwise>" (what the component does instead) and returns false.
+template <class List>
+bool LoadContentListFor(Engine& engine, bool (*load)(Engine&, List&, std::string&), List& out, const std::string& who,
+                        const char* otherwise) {
+  std::string error;
+  if (load(engine, out, error)) return true;
+  ReportUnloadedContentList(engine, who, error, otherwise);
+  return false;
+}
+
 }  // namespace kr

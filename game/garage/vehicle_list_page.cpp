@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/content_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -71,11 +72,9 @@ void Fill(kr::Engine& e, const std::vector<const VehicleEntry*>& vehicles, std::
 
 void VehicleListPage::OnCreate() {
   VehicleList list;
-  std::string error;
-  if (!LoadVehicleList(GetEngine(), list, error)) {
-    Log().Error("VehicleListPage: " + error + "; the page keeps the vehicles its scene gives it");
+  if (!kr::LoadContentListFor(GetEngine(), &LoadVehicleList, list, "VehicleListPage",
+                              "the page keeps the vehicles its scene gives it"))
     return;
-  }
   if (VehicleSelection* page = selection.Get()) {
     std::vector<const VehicleEntry*> all;
     for (const auto& v : list.vehicles) all.push_back(&v);

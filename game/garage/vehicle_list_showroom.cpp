@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/content_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -17,11 +18,8 @@ KR_REGISTER_COMPONENT(VehicleListShowroom) {
 
 void VehicleListShowroom::OnCreate() {
   VehicleList list;
-  std::string error;
-  if (!LoadVehicleList(GetEngine(), list, error)) {
-    Log().Error("VehicleListShowroom: " + error + "; the showroom stays empty");
+  if (!kr::LoadContentListFor(GetEngine(), &LoadVehicleList, list, "VehicleListShowroom", "the showroom stays empty"))
     return;
-  }
   UpgradeManager* manager = upgradeManager.Get();
   if (manager) {
     manager->mg_Vehicles.clear();

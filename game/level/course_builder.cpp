@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/core/content_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "engine/physics/box_collider.h"
@@ -145,17 +146,14 @@ bool CourseBuilder::Choose(Course& out) {
     return true;
   }
   LevelList list;
-  std::string error;
-  if (!LoadLevelList(GetEngine(), list, error)) {
-    Log().Error("CourseBuilder: " + error + "; nothing is built");
-    return false;
-  }
+  if (!kr::LoadContentListFor(GetEngine(), &LoadLevelList, list, "CourseBuilder", "nothing is built")) return false;
   const LevelEntry* entry = ChooseFromList(list);
   if (!entry) {
     Log().Error("CourseBuilder: " + list.file + " has no level for the scene \"" + GetEngine().CurrentSceneName() +
                 "\"; nothing is built");
     return false;
   }
+  std::string error;
   if (!LoadCourseFile(GetEngine().Content(), entry->course, out, error)) {
     Log().Error("CourseBuilder: " + error + "; nothing is built");
     return false;

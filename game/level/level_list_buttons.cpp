@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/content_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -18,11 +19,8 @@ KR_REGISTER_COMPONENT(LevelListButtons) {
 
 void LevelListButtons::OnCreate() {
   LevelList list;
-  std::string error;
-  if (!LoadLevelList(GetEngine(), list, error)) {
-    Log().Error("LevelListButtons: " + error + "; the level row stays empty");
+  if (!kr::LoadContentListFor(GetEngine(), &LoadLevelList, list, "LevelListButtons", "the level row stays empty"))
     return;
-  }
   float right = 0;
   for (const LevelEntry* l : list.Family(LevelFamily::Session)) {
     kr::Object* b = GetEngine().Instantiate(buttonTemplate.path, &GetObject());

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/core/content_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -33,11 +34,9 @@ static_assert(std::size(kHandedEvents) == std::size(VehicleController::kEvents))
 void VehicleListHolder::OnCreate() {
   kr::Engine& e = GetEngine();
   VehicleList list;
-  std::string error;
-  if (!LoadVehicleList(e, list, error)) {
-    Log().Error("VehicleListHolder: " + error + "; the holder keeps the vehicles its scene gives it");
+  if (!kr::LoadContentListFor(e, &LoadVehicleList, list, "VehicleListHolder",
+                              "the holder keeps the vehicles its scene gives it"))
     return;
-  }
   auto* holder = GetObject().GetComponent<InGameCarHandler>();
   if (!holder) {
     Log().Error("VehicleListHolder: " + GetObject().Path() + " has no InGameCarHandler to fill");
