@@ -205,8 +205,8 @@ struct Loader {
       std::vector<MeshVertex> used(lod.vertices.size());
       std::size_t n = meshopt_optimizeVertexFetch(used.data(), lod.indices.data(), lod.indices.size(), lod.vertices.data(),
                                                   lod.vertices.size(), sizeof(MeshVertex));
-      used.resize(n);
-      lod.vertices = std::move(used);
+      lod.vertices.assign(used.begin(), used.begin() + std::ptrdiff_t(n));
+      lod.indices.shrink_to_fit();  // sized for the level it was simplified from
     }
   }
 };

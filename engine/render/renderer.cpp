@@ -51,11 +51,12 @@ void Renderer::Impl::Draw() {
     ++stats.cameras;
   }
 
-  // Resolve or scale the 3D frame into the full-size frame image, then lay the overlay over it.
+  // Resolve or scale the 3D frame into the full-size frame image (the window's own framebuffer when
+  // there is no frame target), then lay the overlay over it.
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, final.fbo);
-  const bool same = scene.width == final.width && scene.height == final.height;
-  gl.BlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, final.width, final.height, GL_COLOR_BUFFER_BIT,
+  const bool same = scene.width == width && scene.height == height;
+  gl.BlitFramebuffer(0, 0, scene.width, scene.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                      same ? GL_NEAREST : GL_LINEAR);
   DrawOverlay();
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -117,10 +118,12 @@ void Renderer::EndFrame() {
   if (impl_->window->Offscreen()) return;  // drawn on demand only
   impl_->Draw();
   Impl& d = *impl_;
-  d.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d.final.fbo);
-  d.gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  d.gl.BlitFramebuffer(0, 0, d.final.width, d.final.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (d.final.fbo) {
+    d.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d.final.fbo);
+    d.gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    d.gl.BlitFramebuffer(0, 0, d.final.width, d.final.height, 0, 0, d.width, d.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   d.window->Present();
   // The interval between presents is what the player sees; it includes the driver's own work,
   // which a software rasteriser does in its threads while the swap waits.
@@ -171,14 +174,15 @@ void Renderer::Finish() { impl_->gl.Finish(); }
 bool Renderer::ReadFrame(Texture& out, std::string& error) {
   Impl& d = *impl_;
   d.Draw();
-  if (!d.final.fbo) {
+  if (!d.scene.fbo) {
     error = "no frame image to read";
     return false;
   }
-  const int w = d.final.width, h = d.final.height;
+  const int w = d.width, h = d.height;
   std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+  // The window's framebuffer reads from the buffer it draws to (the back one) unless told otherwise.
   d.gl.BindFramebuffer(GL_READ_FRAMEBUFFER, d.final.fbo);
-  d.gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
+  if (d.final.fbo) d.gl.ReadBuffer(GL_COLOR_ATTACHMENT0);
   d.gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
   d.gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   d.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);

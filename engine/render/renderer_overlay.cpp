@@ -24,13 +24,13 @@ void Renderer::Impl::DrawOverlay() {
   UploadScratch(overlayVbo, overlayVertexCapacity);
 
   gl.BindFramebuffer(GL_FRAMEBUFFER, final.fbo);
-  gl.Viewport(0, 0, final.width, final.height);
+  gl.Viewport(0, 0, width, height);
   gl.Disable(GL_DEPTH_TEST);
   gl.Disable(GL_CULL_FACE);
   gl.Enable(GL_BLEND);
   gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl.UseProgram(overlay.id);
-  gl.Uniform2f(overlay.screen, float(final.width), float(final.height));
+  gl.Uniform2f(overlay.screen, float(width), float(height));
   gl.Uniform1i(overlay.tex, 0);
   gl.ActiveTexture(GL_TEXTURE0);
   gl.BindVertexArray(overlayVao);
@@ -46,7 +46,7 @@ void Renderer::Impl::DrawOverlay() {
     if (head.clip[2] >= 0) {
       gl.Enable(GL_SCISSOR_TEST);
       int x = int(std::floor(head.clip[0])), w = int(std::ceil(head.clip[2]));
-      int h = int(std::ceil(head.clip[3])), y = final.height - int(std::floor(head.clip[1])) - h;
+      int h = int(std::ceil(head.clip[3])), y = height - int(std::floor(head.clip[1])) - h;
       gl.Scissor(x, y, std::max(w, 0), std::max(h, 0));
     } else {
       gl.Disable(GL_SCISSOR_TEST);

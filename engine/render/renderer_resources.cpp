@@ -254,7 +254,15 @@ void Renderer::Impl::SyncTargets() {
   if (scene.width != sw || scene.height != sh || scene.samples != samples) {
     if (!MakeTarget(scene, sw, sh, samples, true) && samples > 0) MakeTarget(scene, sw, sh, 0, true);
   }
-  if (final.width != width || final.height != height) MakeTarget(final, width, height, 0, false);
+  // A visible window's own framebuffer takes the finished frame, which saves a window-sized image
+  // (the driver's, in our memory on a software rasteriser). A multisampled frame resolves into a
+  // frame image first (resolving into a framebuffer of another format is an error on OpenGL ES),
+  // and offscreen runs keep theirs, since a hidden window's pixels need not be kept.
+  if (window->Offscreen() || scene.samples > 0) {
+    if (final.width != width || final.height != height) MakeTarget(final, width, height, 0, false);
+  } else if (final.fbo) {
+    FreeTarget(final);
+  }
   int shadowSize = q.shadows ? q.shadowMapSize : 0;
   if (shadowSize > 0 && (shadow.size != shadowSize || shadow.blend != q.blendShadowTexels))
     MakeShadowMap(shadowSize, q.blendShadowTexels);
