@@ -16,10 +16,10 @@
 #include "engine/video/video.h"
 #include "game/ads/ad_error_log.h"
 #include "game/ads/all_ads_handler.h"
+#include "game/ads/first_run_page.h"
+#include "game/ads/prompt_rules.h"
 #include "game/config/config_addresses.h"
 #include "game/config/xml_load_handler.h"
-#include "game/ads/prompt_rules.h"
-#include "game/engagement/welcome_page_handler.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 
@@ -185,7 +185,7 @@ void AdManager::PlaySplashVideo() {
 void AdManager::LoadFirstScene() {
   SetLoadingShown(false);
   if (!keys::IsGotWelcomeGift.Exists(PlayerPrefs(GetEngine()))) {
-    if (WelcomePageHandler* welcome = WelcomePageHandler::instance.Get()) {
+    if (FirstRunPage* welcome = welcomePage.Get()) {
       welcome->Open();
       return;
     }
@@ -206,7 +206,7 @@ void AdManager::OnSceneLoaded(int sceneIndex) {
   // A script or a tool took the player from the first scene before the terms were answered: the
   // page belongs to that scene's way out and does not stay over another scene. It opens again at
   // the next launch, since nothing was stored.
-  WelcomePageHandler* welcome = WelcomePageHandler::instance.Get();
+  FirstRunPage* welcome = welcomePage.Get();
   if (welcome && welcome->IsShowing()) {
     welcome->GetObject().SetActive(false);
     Log().Info(std::string(kLog) + "the first scene was left before the welcome page was answered; the page closes");
@@ -501,6 +501,7 @@ KR_REGISTER_COMPONENT(AdManager) {
             IsMenuAdOpenedInLvlSelection, IsMenuAdOpenedInUpgrade, IsMenuAdOpenedInLC, IsMenuAdOpenedInLF,
             IsMenuadloaded, PopUpDelayTime, Sessionpopupopened);
   KR_FIELD(Canvasobj).Required();
+  KR_FIELD(welcomePage).Required();
   KR_OP(RunActions);
 #define KR_AD_CONFIG_VALUE(name) \
   t.Property(#name, &AdManager::ConfigValue<&CommonConfig::name>, &AdManager::SetConfigValue<&CommonConfig::name>)

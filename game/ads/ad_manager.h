@@ -61,6 +61,7 @@ class TypeBuilder;
 
 namespace kickramp {
 
+class FirstRunPage;
 struct PromptConditions;
 
 class AdManager : public kr::Component {
@@ -138,6 +139,7 @@ class AdManager : public kr::Component {
   // --- shared with the pages ---
   bool Sessionpopupopened = false;  // the upgrade offer has shown in this run
   kr::Ref<kr::Object> Canvasobj;    // the pop-up canvas; its last three children are not pop-ups
+  kr::Ref<FirstRunPage> welcomePage;  // the welcome page on that canvas (game/engagement)
   std::vector<kr::Ref<kr::Object>> Allpopups;
 
   PageHooks Hooks;

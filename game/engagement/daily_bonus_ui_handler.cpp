@@ -14,12 +14,12 @@
 #include "game/engagement/daily_bonus_script.h"
 #include "game/state/player_prefs.h"
 #include "game/state/static_variables.h"
-#include "game/ui/menu/ui_handler.h"
 
 namespace kickramp {
 
 KR_REGISTER_COMPONENT(DailyBonusUIHandler) {
   KR_FIELDS(_TodayButton, _ClaimBonusTimer, _NextClaimDay, _today);
+  KR_FIELD(onClose).Required();
   KR_OPS(OnClaimClick, OnCloseClick, CheckDailyBonus);
 }
 
@@ -54,11 +54,10 @@ void DailyBonusUIHandler::OnClaimClick() { CheckDailyBonus(); }
 
 void DailyBonusUIHandler::OnCloseClick() {
   // The menu page state machine closes the pop-up 0.25 s later; without it the pop-up hides itself.
-  if (UIHandler* menu = UIHandler::Instance.Get()) {
-    menu->OnButtonClick("DailyBonusClose");
-    return;
-  }
-  GetObject().SetActive(false);
+  const bool menuWired = std::any_of(onClose.calls.begin(), onClose.calls.end(),
+                                     [](const kr::EventCall& call) { return call.target.Get() != nullptr; });
+  if (menuWired) onClose.Invoke(&Log());
+  else GetObject().SetActive(false);
 }
 
 void DailyBonusUIHandler::CheckDailyBonus() {

@@ -10,9 +10,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "game/flow/loading.h"
+#include "game/garage/vehicle_pages_menu.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
-#include "game/ui/menu/menu_manager.h"
 #include "game/ui/pages/page_set.h"
 
 namespace kickramp {
@@ -78,7 +78,7 @@ void CarSelection::BuyCar() {
   }
   const int money = keys::TotalMoney.Get(prefs);
   if (money < price) {
-    if (MenuManager* menu = MenuManager::instance.Get()) menu->ShowMenu(MenuManager::Menu::Store);
+    if (VehiclePagesMenu* m = menu.Get()) m->OpenStore();
     return;
   }
   keys::TotalMoney.Set(prefs, money - price);
@@ -93,7 +93,7 @@ void CarSelection::GotoLevel() {
 
 KR_REGISTER_COMPONENT(CarSelection) {
   KR_FIELDS(CurIndex, carPrices, AllDinos, AllSpecs, Carnames, PriceText, MoneyAvail, BuyButton, PlayButton,
-            PricePatch, Lock);
+            PricePatch, Lock, menu);
   KR_OPS(UpdateDinos, UpdateIndex, BuyCar, GotoLevel);
 }
 

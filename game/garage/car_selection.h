@@ -25,6 +25,8 @@
 
 namespace kickramp {
 
+class VehiclePagesMenu;
+
 class CarSelection : public kr::Component {
  public:
   static constexpr int kFirstVehicle = 1;
@@ -37,6 +39,7 @@ class CarSelection : public kr::Component {
   std::vector<kr::Ref<kr::Object>> AllDinos, AllSpecs, Carnames;
   kr::Ref<kr::Text> PriceText, MoneyAvail;
   kr::Ref<kr::Object> BuyButton, PlayButton, PricePatch, Lock;
+  kr::Ref<VehiclePagesMenu> menu;  // the menu whose store a short balance opens; none in the garage
 
   void OnCreate() override;
 

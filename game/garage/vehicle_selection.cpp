@@ -11,9 +11,9 @@
 #include "engine/tween/tween_params.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/garage/vehicle_pages_menu.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
-#include "game/ui/menu/menu_manager.h"
 #include "game/ui/pages/page_set.h"
 
 namespace kickramp {
@@ -36,7 +36,7 @@ void VehicleSelection::OnStart() {
 }
 
 void VehicleSelection::OnActivate() {
-  if (MenuManager* menu = MenuManager::instance.Get()) PageSet::Show(menu->allVsCars, true);
+  if (VehiclePagesMenu* m = menu.Get()) m->ShowShowroomVehicles();
   CheckIndx();
 }
 
@@ -130,6 +130,7 @@ KR_REGISTER_COMPONENT(VehicleSelection) {
   KR_FIELDS(dBPatch, bpPatch);
   KR_FIELD(hand).Required();
   KR_FIELDS(mImg_barSpeed, mImg_barBrake, mImg_barHandling, indx);
+  KR_FIELD(menu).Required();
   KR_OPS(CheckIndx, OnNextClick, OnPrevClick, BuyBtnFun, UserAgrees, GotoLevel, CurrentIndex);
 }
 

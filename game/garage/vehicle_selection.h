@@ -25,6 +25,8 @@
 
 namespace kickramp {
 
+class VehiclePagesMenu;
+
 class VehicleSelection : public kr::Component {
   KR_REGISTRY_ACCESS;
 
@@ -45,6 +47,7 @@ class VehicleSelection : public kr::Component {
   kr::Ref<kr::Object> dBPatch, bpPatch;              // hidden on every refresh
   kr::Ref<kr::Object> hand;                          // first-visit hint
   kr::Ref<kr::Image> mImg_barSpeed, mImg_barBrake, mImg_barHandling;
+  kr::Ref<VehiclePagesMenu> menu;  // the menu controller whose showroom vehicles the page shows
 
   void OnStart() override;
   // Shows the menu controller's showroom vehicles and refreshes the page.

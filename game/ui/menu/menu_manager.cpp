@@ -53,6 +53,8 @@ void MenuManager::OnStart() {
   ShowBanner();
 }
 
+void MenuManager::ShowShowroomVehicles() { PageSet::Show(allVsCars, true); }
+
 void MenuManager::ShowMenu(int menu) {
   if (menu < 0 || menu >= static_cast<int>(AllMenus.size())) {
     Log().Warning("MenuManager: no page " + std::to_string(menu) + " among " + std::to_string(AllMenus.size()));

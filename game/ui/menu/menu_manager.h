@@ -25,6 +25,7 @@
 #include "engine/core/ref.h"
 #include "engine/script/script_statics.h"
 #include "game/ads/ad_page_type.h"
+#include "game/garage/vehicle_pages_menu.h"
 #include "game/state/menu_return.h"
 
 namespace kr {
@@ -33,7 +34,7 @@ class Object;
 
 namespace kickramp {
 
-class MenuManager : public kr::Component, public MenuReturn {
+class MenuManager : public VehiclePagesMenu, public MenuReturn {
  public:
   // The pages by their index in AllMenus.
   enum class Menu : int { MainMenu = 0, CarSelection = 1, LevelSelection = 2, Store = 3, Settings = 4 };
@@ -60,6 +61,9 @@ class MenuManager : public kr::Component, public MenuReturn {
   // Hides every page and shows page `menu`; an index outside AllMenus changes nothing.
   void ShowMenu(int menu);
   void ShowMenu(Menu menu) { ShowMenu(static_cast<int>(menu)); }
+  // What the vehicle pages ask: ShowMenu(Store), and allVsCars shown.
+  void OpenStore() override { ShowMenu(Menu::Store); }
+  void ShowShowroomVehicles() override;
 
   // The main menu's play: the menu vehicle goes (the vehicle page shows its own).
   void menuplay();

@@ -105,7 +105,7 @@ TEST(AdManagerStartup, AFirstRunWaitsForTheWelcomePageWhenTheSceneHasOne) {
   AdManagerWorld w;
   AdManager* m = w.AddAdObject(false);
   auto* welcome = w.E().CreateObject("Welcome", &m->GetObject())->AddComponent<WelcomePageHandler>();
-  ASSERT_EQ(WelcomePageHandler::instance.Get(), welcome);
+  m->welcomePage = welcome;
   w.Frames(1);
   EXPECT_TRUE(welcome->IsShowing());
   EXPECT_FALSE(m->Loading->ActiveSelf());

@@ -193,6 +193,31 @@ TEST_F(DailyBonusPopUpTest, SameDayAfterClaimEmptiesTheLabel) {
   EXPECT_EQ(ui->_ClaimBonusTimer->text, "");
 }
 
+// The shipped page-state menu closes the pop-up through its page table 0.25 s after the close
+// button.
+TEST(DailyBonusMenuTest, CloseGoesThroughTheShippedMenusPageTable) {
+  GameWorld w(true);
+  ASSERT_TRUE(w.E().LoadSceneNow("MenuScene"));
+  w.Seconds(3);
+  kr::Object* page = w.E().FindByPath("/UI/DailyBonusPage");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->ActiveSelf()) << "a first visit offers the bonus";
+  ASSERT_EQ(StaticVariables::mGameState, eGameState::Menu);
+  auto* ui = page->GetComponent<DailyBonusUIHandler>();
+  ui->OnCloseClick();
+  EXPECT_TRUE(page->ActiveSelf()) << "the menu's row waits 0.25 s";
+  w.Seconds(1);
+  EXPECT_FALSE(page->ActiveSelf());
+  EXPECT_EQ(StaticVariables::mGameState, eGameState::Menu);
+}
+
+TEST_F(DailyBonusPopUpTest, WithoutAMenuWiredTheCloseButtonHidesThePopUp) {
+  SetClock("2026-05-03 22:00:00");
+  DailyBonusUIHandler* ui = MenuLoad();
+  ui->OnCloseClick();
+  EXPECT_FALSE(ui->GetObject().ActiveSelf());
+}
+
 TEST(DailyBonusSceneTest, FirstVisitPaysAndTheClaimRecordsTheDay) {
   GameWorld w;
   w.E().GetClock().SetFixed(CivilDayNumber(2026, 5, 3) * 86400 + 12 * 3600);

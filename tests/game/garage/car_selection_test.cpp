@@ -6,9 +6,9 @@
 
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
+#include "game/flow/loading.h"
 #include "game/garage/car_selection.h"
 #include "game/garage/vehicle_selection.h"
-#include "game/flow/loading.h"
 #include "tests/game/ui/menu/menu_world.h"
 
 namespace kickramp {
@@ -31,7 +31,7 @@ std::string Carousel() {
   return R"({ "name": "Carousel", "components": [ { "type": "CarSelection", "carPrices": [)" + prices +
          R"(], "AllDinos": [)" + models + R"(], "AllSpecs": [)" + specs + R"(], "Carnames": [)" + names +
          R"(], "PriceText": "Price", "MoneyAvail": "Money", "BuyButton": "Buy", "PlayButton": "Play",
-         "PricePatch": "PricePatch", "Lock": "Lock" } ],
+         "PricePatch": "PricePatch", "Lock": "Lock", "menu": "/Menu" } ],
     "children": [ )" + children +
          R"({ "name": "Price", "components": [ { "type": "Text" } ] },
       { "name": "Money", "components": [ { "type": "Text" } ] },

@@ -25,7 +25,7 @@ inline constexpr const char* kMenuObjects = R"(
   { "name": "Pages", "children": [
     { "name": "MainMenu" },
     { "name": "CarSelection", "active": false,
-      "components": [ { "type": "VehicleSelection",
+      "components": [ { "type": "VehicleSelection", "menu": "/Menu",
         "carsPrice": [0, 500, 1200],
         "allCars": ["/AllVsCars/Car0", "/AllVsCars/Car1", "/AllVsCars/Car2"],
         "carNames": ["Name0", "Name1", "Name2"],

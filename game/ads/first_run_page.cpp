@@ -1,0 +1,10 @@
+#include "game/ads/first_run_page.h"
+
+#include "engine/core/registry.h"
+
+namespace kickramp {
+
+// Registered so that a scene can name an implementation in a field of this type.
+KR_REGISTER_COMPONENT(FirstRunPage) {}
+
+}  // namespace kickramp
