@@ -3,6 +3,7 @@
 #include "engine/script/script_statics.h"
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -21,7 +22,22 @@ namespace kickramp {
 
 namespace {
 constexpr const char* kLog = "ads: ";
+
+// A page's request for an ad of `kind` ("interstitial", "rewarded video"): the primary network's
+// when it has one loaded, otherwise the secondary network's when that stands in for the kind,
+// otherwise nothing.
+void ShowWithFallback(kr::Logger& log, const char* kind, bool primaryLoaded, bool secondaryStandsIn,
+                      const std::function<void()>& showPrimary, const std::function<void()>& showSecondary) {
+  if (primaryLoaded) {
+    showPrimary();
+  } else if (secondaryStandsIn) {
+    log.Info(std::string(kLog) + "no primary " + kind + " is loaded; the secondary network stands in");
+    showSecondary();
+  } else {
+    log.Info(std::string(kLog) + "no primary " + kind + " is loaded; nothing shows");
+  }
 }
+}  // namespace
 
 // ------------------------------------------------------------------ configuration values
 
@@ -143,14 +159,9 @@ void AllAdsHandler::RequestPrimaryInterstitial() {
 
 void AllAdsHandler::ShowPrimaryInterstitial() {
   GuardAdCall(Log(), "AllAdsHandler.ShowPrimaryInterstitial", [&] {
-    if (PrimaryInterstitialLoaded()) {
-      PrimaryInterstitial->Show();
-    } else if (IsEnableSecondaryInterstitial) {
-      Log().Info(std::string(kLog) + "no primary interstitial is loaded; the secondary network stands in");
-      ShowSecondaryAd();
-    } else {
-      Log().Info(std::string(kLog) + "no primary interstitial is loaded; nothing shows");
-    }
+    ShowWithFallback(
+        Log(), "interstitial", PrimaryInterstitialLoaded(), IsEnableSecondaryInterstitial,
+        [&] { PrimaryInterstitial->Show(); }, [&] { ShowSecondaryAd(); });
   });
 }
 
@@ -274,15 +285,13 @@ void AllAdsHandler::ShowPrimaryRewardedVideo() {
       Log().Info(std::string(kLog) + "a rewarded video is on screen; this request is ignored");
       return;
     }
-    if (PrimaryVideoLoaded()) {
-      IsRewardVideoRequested = true;
-      PrimaryRewardedVideo->Show();
-    } else if (IsEnableSecondaryReward) {
-      Log().Info(std::string(kLog) + "no primary rewarded video is loaded; the secondary network stands in");
-      ShowSecondaryRewardedVideoAd();
-    } else {
-      Log().Info(std::string(kLog) + "no rewarded video is loaded; nothing shows");
-    }
+    ShowWithFallback(
+        Log(), "rewarded video", PrimaryVideoLoaded(), IsEnableSecondaryReward,
+        [&] {
+          IsRewardVideoRequested = true;
+          PrimaryRewardedVideo->Show();
+        },
+        [&] { ShowSecondaryRewardedVideoAd(); });
   });
 }
 

@@ -18,10 +18,10 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/script/script_statics.h"
+#include "engine/ui/ui_fwd.h"
 #include "game/ads/ad_page_type.h"
 
 namespace kr {
-class RawImage;
 class VideoPlayer;
 }  // namespace kr
 

@@ -10,10 +10,10 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace kr {
 class Logger;
-class RawImage;
 class VideoPlayer;
 }  // namespace kr
 

@@ -18,9 +18,9 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/script/script_statics.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace kr {
-class RawImage;
 class VideoPlayer;
 }  // namespace kr
 

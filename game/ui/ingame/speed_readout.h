@@ -5,9 +5,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/ui/ui_fwd.h"
 
 namespace kr {
-class Text;
 class VehiclePhysicsController;
 }  // namespace kr
 
