@@ -12,14 +12,12 @@
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
-#include "game/ui/effects/page_anim_handler.h"
 #include "game/ui/pages/page_set.h"
 
 namespace kickramp {
 
 namespace {
 constexpr int kMainPage = 0;
-constexpr int kSettingsPage = 1;
 }  // namespace
 
 void MenuHandler::OnStart() {
@@ -37,21 +35,18 @@ void MenuHandler::OnStart() {
   prefs.SetInt(StaticVariables::sv_iprefControls, kArrowButtons);
 }
 
+kr::Ref<PageSet> MenuHandler::Pages() {
+  PageSet* set = GetObject().GetComponent<PageSet>();
+  if (!set) Log().Error("MenuHandler " + GetObject().Path() + ": no PageSet beside it; the menu has no pages");
+  return kr::Ref<PageSet>(set);
+}
+
 void MenuHandler::Enable_UIObj(int ID) {
   if (ID < 0 || ID >= static_cast<int>(mg_UIObjs.size())) {
     Log().Warning("MenuHandler: no page " + std::to_string(ID) + " among " + std::to_string(mg_UIObjs.size()));
     return;
   }
-  for (const kr::Ref<kr::Object>& ref : mg_UIObjs) {
-    kr::Object* page = ref.Get();
-    if (!page) continue;
-    if (auto* anim = page->GetComponent<PageAnimHandler>()) anim->Call_TweenOut();
-    page->SetLocalScale(kr::Vec3::Zero());
-  }
-  if (kr::Object* page = mg_UIObjs[static_cast<std::size_t>(ID)].Get()) {
-    page->SetLocalScale(kr::Vec3::One());
-    if (auto* anim = page->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();
-  }
+  if (PageSet* set = Pages().Get()) set->Switch(mg_UIObjs[static_cast<std::size_t>(ID)]);
 }
 
 void MenuHandler::Update_CoinsText() {
@@ -60,25 +55,23 @@ void MenuHandler::Update_CoinsText() {
 }
 
 void MenuHandler::OnBtnClick(std::string _str) {
-  SoundsHandler* sound = SoundsHandler::Instance.Get();
-  if (sound) sound->OnPlayEffect(eEffectSoundSource::Button);
-  if (_str == "Btn_Settings") {
-    Enable_UIObj(kSettingsPage);
-  } else if (_str == "Btn_SetBack") {
-    Enable_UIObj(kMainPage);
-  } else if (_str == "Btn_Sound") {
-    if (sound) sound->ChangeSoundState();
-    Invoke(&MenuHandler::checkForSoundButtons, kSoundLabelSeconds);
-  } else if (_str == "Btn_MG") {
-    if (kr::Host* host = GetEngine().GetService<kr::Host>()) host->OpenLink(kMoreGamesLink);
-  } else if (_str == "Btn_Play") {
-    StaticVariables::str_SceneToLoad = "F_Upgrade";
-    GetEngine().LoadScene("LoadingScene");
-  } else if (_str == "Btn_Rate") {
-    Invoke(&MenuHandler::SetSocialButtonVisibility, kSocialButtonSeconds);
-  }
-  // "Btn_FreeCash", "Btn_FreeGift", "Btn_SignIn", "Btn_LB", "Btn_Ach" and "Btn_Promo" are served by
-  // the components wired beside this one on their buttons.
+  if (SoundsHandler* sound = SoundsHandler::Instance.Get()) sound->OnPlayEffect(eEffectSoundSource::Button);
+  // "Btn_FreeCash", "Btn_FreeGift", "Btn_SignIn", "Btn_LB", "Btn_Ach" and "Btn_Promo" have no row:
+  // the components wired beside this one on their buttons serve them.
+  if (PageSet* set = Pages().Get()) set->Press(*this, _str);
+}
+
+void MenuHandler::ChangeSoundState() {
+  if (SoundsHandler* sound = SoundsHandler::Instance.Get()) sound->ChangeSoundState();
+}
+
+void MenuHandler::OpenMoreGames() {
+  if (kr::Host* host = GetEngine().GetService<kr::Host>()) host->OpenLink(kMoreGamesLink);
+}
+
+void MenuHandler::Play() {
+  StaticVariables::str_SceneToLoad = "F_Upgrade";
+  GetEngine().LoadScene("LoadingScene");
 }
 
 void MenuHandler::checkForSoundButtons() {
@@ -107,6 +100,7 @@ KR_REGISTER_COMPONENT(MenuHandler) {
   KR_FIELD(mi_PageID);
   KR_OPS(Enable_UIObj, Update_CoinsText, OnBtnClick, checkForSoundButtons, OnSignedInResponse,
          OnSignedOutResponse, CheckSignInState, SetSocialButtonVisibility);
+  KR_OPS(ChangeSoundState, OpenMoreGames, Play);
 }
 
 }  // namespace kickramp

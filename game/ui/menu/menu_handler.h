@@ -7,9 +7,11 @@
 // restores the listener volume from the sound status after the loading page silenced it, and stores
 // the arrow buttons (2) as the control scheme, whatever they held.
 //
-// A page switch runs the tween-out of every page and flattens it to scale zero, then brings page ID
-// back to scale one and runs its tween-in. Pages without a PageAnimHandler only change scale.
-// `_instance` is the handler created last; it reads null once that one is gone.
+// The buttons go through the PageSet beside it: OnBtnClick plays the click and runs the set's row of
+// the button's name (taken in any state); the settings and back rows switch the pages ("switch P":
+// every page's tween-out and scale zero, then page P at scale one with its tween-in; pages without
+// a PageAnimHandler only change scale), the others call the operations below. A name without a row
+// does nothing. `_instance` is the handler created last; it reads null once that one is gone.
 #pragma once
 
 #include <string>
@@ -26,6 +28,8 @@ class Text;
 
 namespace kickramp {
 
+class PageSet;
+
 class MenuHandler : public kr::Component {
  public:
   static constexpr int kUnlockedLevelsAtStart = 20;
@@ -33,8 +37,6 @@ class MenuHandler : public kr::Component {
   static constexpr const char* kMoreGamesLink = "market://search?q=pub:Pellomar";
   // Game seconds.
   static constexpr double kSignInCheckSeconds = 0.5;
-  static constexpr double kSoundLabelSeconds = 0.1;
-  static constexpr double kSocialButtonSeconds = 1.0;
 
   KR_INSTANCE_SLOT(MenuHandler, _instance, {.fill = kr::kAtCreate});
 
@@ -47,17 +49,26 @@ class MenuHandler : public kr::Component {
 
   void OnStart() override;
 
-  // Shows page `ID` alone; an ID outside mg_UIObjs changes nothing.
+  // Shows page `ID` alone (the set's switch); an ID outside mg_UIObjs changes nothing.
   void Enable_UIObj(int ID);
   void Update_CoinsText();
   // The single entry of the menu's buttons, by the button's name.
   void OnBtnClick(std::string _str);
   void checkForSoundButtons();
+  // The steps of the rows that leave the pages: the sound switch, the publisher's store page, and
+  // play ("F_Upgrade" through "LoadingScene").
+  void ChangeSoundState();
+  void OpenMoreGames();
+  void Play();
   void OnSignedInResponse();
   void OnSignedOutResponse();
   // The sign-in and social services: none on this platform, so these do nothing.
   void CheckSignInState() {}
   void SetSocialButtonVisibility() {}
+
+ private:
+  // The set beside the handler; logs and reads null when there is none.
+  kr::Ref<PageSet> Pages();
 };
 
 }  // namespace kickramp

@@ -10,6 +10,7 @@
 #include "engine/core/value.h"
 #include "game/state/static_variables.h"
 #include "game/ui/effects/button_click_animation.h"
+#include "game/ui/effects/page_anim_handler.h"
 #include "game/ui/effects/pop_up_animation_handler.h"
 
 namespace kickramp {
@@ -157,6 +158,7 @@ void PageSet::Run(kr::Component& controller, const PageTransition& row, eGameSta
         if (s.atOnce) Show(page, s.kind == K::Show);
         else StartRoutine(Showing(page, s.kind == K::Show, s.delay));
         break;
+      case K::Switch: Switch(page); break;
       case K::Call: Call(controller, s); break;
     }
   }
@@ -220,6 +222,19 @@ kr::Routine PageSet::Showing(kr::Ref<kr::Object> page, bool shown, float delay) 
 
 void PageSet::Show(const kr::Ref<kr::Object>& object, bool shown) {
   if (kr::Object* o = object.Get()) o->SetActive(shown);
+}
+
+void PageSet::Switch(const kr::Ref<kr::Object>& page) {
+  for (const kr::Ref<kr::Object>& ref : pages) {
+    kr::Object* p = ref.Get();
+    if (!p) continue;
+    if (auto* anim = p->GetComponent<PageAnimHandler>()) anim->Call_TweenOut();
+    p->SetLocalScale(kr::Vec3::Zero());
+  }
+  if (kr::Object* p = page.Get()) {
+    p->SetLocalScale(kr::Vec3::One());
+    if (auto* anim = p->GetComponent<PageAnimHandler>()) anim->Call_TweenIn();
+  }
 }
 
 void PageSet::ShowOnly(const std::vector<kr::Ref<kr::Object>>& list, int index) {

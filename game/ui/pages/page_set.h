@@ -2,12 +2,12 @@
 //
 // A page is a scene object shown and hidden as a whole; the set names it by its object name and
 // knows the game state its pop-up entrance stores (`entryStates`, one per page). The controller
-// (UIHandler, InGameUIHandler) sits on the same object and hands every button press to Press,
-// which looks up the row for the current StaticVariables::mGameState and the button name in
-// `transitions` and runs its steps (the row grammar is in page_transition.h). A name without a row
-// in the current state does nothing, so presses made while a page changes (state None) are
-// ignored. The controllers' page routines (ShowShopPage and the like) are thin calls of Open and
-// Close.
+// (UIHandler, InGameUIHandler, MenuHandler, Menupage) sits on the same object and hands every
+// button press to Press, which looks up the row for the current StaticVariables::mGameState and the
+// button name in `transitions` and runs its steps (the row grammar is in page_transition.h). A name
+// without a row in the current state does nothing, so presses made while a page changes (state
+// None) are ignored. The controllers' page routines (ShowShopPage and the like) are thin calls of
+// Open and Close; MenuHandler's Enable_UIObj is one of Switch.
 //
 // Opening a page: after its delay the state goes to None, the "+" button beside the coin counter
 // is shown for pages in `plusShownWith` and hidden for those in `plusHiddenWith`, and the page is
@@ -56,6 +56,8 @@ class PageSet : public kr::Component {
   static kr::Routine Close(kr::Ref<PageSet> set, kr::Ref<kr::Object> page, float delay);
   // Opens `page` at once (the steps of Open after its wait).
   void Enter(const kr::Ref<kr::Object>& page);
+  // Shows `page` alone by scale with the pages' tweens (the step "switch", page_transition.h).
+  void Switch(const kr::Ref<kr::Object>& page);
   // Shows `page` and hides every other page of `list`; an index outside the list hides them all.
   static void ShowOnly(const std::vector<kr::Ref<kr::Object>>& list, int index);
   // Shows or hides one object; an unset reference or a destroyed object is skipped.

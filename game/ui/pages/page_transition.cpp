@@ -80,6 +80,14 @@ bool ParseStep(const std::vector<std::string>& w, const std::function<int(const 
     }
     return s.atOnce || Seconds(w[2], s.delay, error);
   }
+  if (verb == "switch") {
+    s.kind = K::Switch;
+    if (!arity(2)) return false;
+    s.page = pageIndex(w[1]);
+    if (s.page >= 0) return true;
+    error = "\"" + w[1] + "\" is not a page of the set";
+    return false;
+  }
   if (verb == "call") {
     s.kind = K::Call;
     if (w.size() == 2) {

@@ -15,6 +15,9 @@
 //   close P d             after d: P's pop-up exit, which hides it (at once when P has no pop-up)
 //   show P d, hide P d    after d: show or hide P, no animation
 //   show P, hide P        the same at once
+//   switch P              at once, P alone by scale: every page of the set plays its page tween-out
+//                         and goes to scale zero, then P goes to scale one and plays its tween-in
+//                         (PageAnimHandler); the state is left as it is
 //   call Op               the pressing controller's operation Op, at once
 //   call Op after d       Op as a scheduled call, d later
 //   call Op with V        Op with one argument: a number, true or false, or a word
@@ -32,10 +35,10 @@
 namespace kickramp {
 
 struct PageStep {
-  enum class Kind { State, Push, Back, Open, Close, Show, Hide, Call };
+  enum class Kind { State, Push, Back, Open, Close, Show, Hide, Switch, Call };
   Kind kind = Kind::State;
   eGameState state = eGameState::None;  // State
-  int page = -1;                        // Open, Close, Show, Hide: index in the set's pages
+  int page = -1;                        // Open, Close, Show, Hide, Switch: index in the set's pages
   float delay = 0;                      // game seconds; Call: only when `scheduled`
   bool atOnce = false;                  // Show, Hide without a delay
   std::string op;                       // Call

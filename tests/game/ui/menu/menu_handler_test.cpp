@@ -30,7 +30,12 @@ constexpr const char* kMenu = R"(
   { "name": "SoundOn" }, { "name": "SoundOff" }, { "name": "SignIn" }, { "name": "SignOut" },
   { "name": "Menu", "components": [ { "type": "MenuHandler", "mg_UIObjs": ["/Pages/Main", "/Pages/Settings"],
     "Text_TotalCoins": "/Coins", "Text_SoundOn": "/SoundOn", "Text_SoundOff": "/SoundOff",
-    "spr_SignIn": "/SignIn", "spr_SignOut": "/SignOut" } ] }
+    "spr_SignIn": "/SignIn", "spr_SignOut": "/SignOut" },
+    { "type": "PageSet", "pages": ["/Pages/Main", "/Pages/Settings"], "entryStates": ["None", "None"],
+      "transitions": ["* Btn_Settings: switch Settings", "* Btn_SetBack: switch Main",
+                      "* Btn_Sound: call ChangeSoundState, call checkForSoundButtons after 0.1",
+                      "* Btn_MG: call OpenMoreGames", "* Btn_Play: call Play",
+                      "* Btn_Rate: call SetSocialButtonVisibility after 1"] } ] }
 )";
 
 class MenuHandlerTest : public ::testing::Test {

@@ -41,12 +41,12 @@ TEST(PageTransitionRow, ReadsEveryStepAndNamesTheWordThatDoesNot) {
   std::string err;
   ASSERT_TRUE(ParsePageTransition(
       "Menu Play: state None, push, back, open A 0.5, close B 0.25, show A 0, hide B 1, call Op, "
-      "call Op after 0.5, call Op with F_Menu",
+      "call Op after 0.5, call Op with F_Menu, switch B",
       page, t, err))
       << err;
   EXPECT_EQ(t.state, eGameState::Menu);
   EXPECT_EQ(t.button, "Play");
-  const std::vector<K> kinds = {K::State, K::Push, K::Back, K::Open, K::Close, K::Show, K::Hide, K::Call, K::Call, K::Call};
+  const std::vector<K> kinds = {K::State, K::Push, K::Back, K::Open, K::Close, K::Show, K::Hide, K::Call, K::Call, K::Call, K::Switch};
   ASSERT_EQ(t.steps.size(), kinds.size());
   for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(t.steps[i].kind, kinds[i]) << i;
   EXPECT_EQ(t.steps[3].page, 0);
@@ -55,6 +55,7 @@ TEST(PageTransitionRow, ReadsEveryStepAndNamesTheWordThatDoesNot) {
   EXPECT_FLOAT_EQ(t.steps[8].delay, 0.5f);
   EXPECT_TRUE(t.steps[9].hasArg);
   EXPECT_EQ(t.steps[9].arg, "F_Menu");
+  EXPECT_EQ(t.steps[10].page, 1);
 
   // "*" takes the row in any state; show and hide without a delay act at once.
   ASSERT_TRUE(ParsePageTransition("* tap: show A, hide B 0.5", page, t, err)) << err;
@@ -70,6 +71,8 @@ TEST(PageTransitionRow, ReadsEveryStepAndNamesTheWordThatDoesNot) {
                        Bad{"Menu: open A 0", "one button name"},
                        Bad{"Nowhere Play: open A 0", "\"Nowhere\" is not a game state"},
                        Bad{"Menu Play: open C 0", "\"C\" is not a page"},
+                       Bad{"Menu Play: switch C", "\"C\" is not a page"},
+                       Bad{"Menu Play: switch A 0", "takes 1 word(s)"},
                        Bad{"Menu Play: open A", "takes 2 word(s)"},
                        Bad{"Menu Play: close A soon", "\"soon\" is not a delay"},
                        Bad{"Menu Play: close A -1", "\"-1\" is not a delay"},
