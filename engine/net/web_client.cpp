@@ -15,6 +15,7 @@
 
 #include "engine/core/content_files.h"
 #include "engine/core/log.h"
+#include "engine/net/curl_library.h"
 #include "engine/net/image_decode.h"
 #include "engine/net/web_request_state.h"
 
@@ -142,7 +143,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 struct WebClient::Impl {
   Logger& log;
   WebLimits limits;
-  CURLM* multi = nullptr;
+  CURLM* multi = nullptr;  // made by the first request that goes to curl
   std::vector<std::unique_ptr<Transfer>> active;
   std::vector<std::shared_ptr<WebRequestState>> refused;  // fail at the next pump
   std::vector<std::shared_ptr<WebRequestState>> served;   // read from the content, delivered at the next pump
@@ -162,11 +163,8 @@ struct WebClient::Impl {
   void WriteDownload(WebRequestState& s, std::string& reason);
 };
 
-WebClient::WebClient(Logger& log, WebLimits limits) : impl_(std::make_unique<Impl>(log, limits)) {
-  // Reference counted and thread safe in the libcurl we build against (7.84 and later).
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  impl_->multi = curl_multi_init();
-}
+// curl is set up by the first request that goes to it (Impl::Start).
+WebClient::WebClient(Logger& log, WebLimits limits) : impl_(std::make_unique<Impl>(log, limits)) {}
 
 WebClient::~WebClient() {
   for (auto& t : impl_->active) {
@@ -181,8 +179,10 @@ WebClient::~WebClient() {
     s->status = WebRequestStatus::Cancelled;
     s->onDone.clear();
   }
-  curl_multi_cleanup(impl_->multi);
-  curl_global_cleanup();
+  if (impl_->multi) {
+    curl_multi_cleanup(impl_->multi);
+    curl_global_cleanup();
+  }
 }
 
 WebRequest WebClient::GetText(const std::string& url) { return impl_->Start(url, WebRequestKind::Text, {}); }
@@ -216,9 +216,17 @@ WebRequest WebClient::Impl::Start(const std::string& url, WebRequestKind kind, c
   if (scheme != "http" && scheme != "https" && scheme != "file")
     return refuse("only http, https and file URLs are fetched");
 
-  if (scheme == "file" && content && std::string_view(content->Kind()) == "archive") {
+  // A file inside the content root comes through the content layer: a content archive is no
+  // folder curl could read, and in a content folder it spares loading curl for the bundled
+  // configuration server that every start reads. From a content folder, downloads and what the
+  // folder does not hold as a file go to curl as they always did (its streamed, flushed download
+  // and its error for a missing file).
+  if (scheme == "file" && content) {
     const std::string path = FileUrlPath(url);
-    if (!path.empty() && content->Holds(path)) {
+    std::error_code ec;
+    const bool fromContent = std::string_view(content->Kind()) == "archive" ||
+                             (kind != WebRequestKind::File && std::filesystem::is_regular_file(path, ec));
+    if (!path.empty() && content->Holds(path) && fromContent) {
       if (kind == WebRequestKind::File && dest.empty()) return refuse("no destination file");
       std::string error;
       if (!content->Read(path, s->body, error)) return refuse(error);
@@ -246,6 +254,15 @@ WebRequest WebClient::Impl::Start(const std::string& url, WebRequestKind kind, c
     t->tempPath = buf.data();
   }
 
+  if (std::string why; !LoadCurl(why)) {
+    t->DropTemp();
+    return refuse(why);
+  }
+  if (!multi) {
+    // Reference counted and thread safe in the libcurl we build against (7.84 and later).
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi = curl_multi_init();
+  }
   CURL* e = curl_easy_init();
   if (!e) {
     t->DropTemp();

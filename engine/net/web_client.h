@@ -1,6 +1,7 @@
 // WebClient: runs GET requests over http, https and file URLs on libcurl's multi interface,
 // without threads: nothing happens between calls of Pump(), and every completion (status, body,
-// decoded image, OnDone callbacks) is delivered inside Pump(), on the caller's thread.
+// decoded image, OnDone callbacks) is delivered inside Pump(), on the caller's thread. libcurl is
+// loaded by the first request that needs it; when it cannot be, that request fails saying why.
 //
 // A request fails, with an error naming the URL and the reason, when it cannot connect within the
 // connect limit, is not finished within the total limit, gets an HTTP status of 400 or more, its
@@ -62,8 +63,8 @@ class WebClient {
   // Requests started and not yet delivered.
   std::size_t Pending() const;
 
-  // File URLs inside the content root are read through `content` (a content archive is no folder
-  // curl could read); null for plain file URLs only. `content` must outlive the client.
+  // File URLs of files inside the content root are read through `content` (a content archive is
+  // no folder curl could read); null for plain file URLs only. `content` must outlive the client.
   void SetContent(const ContentFiles* content);
 
   // Applies to requests started afterwards.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
+#include "engine/core/content_files.h"
 #include "engine/core/log.h"
 #include "loopback_server.h"
 
@@ -124,6 +126,34 @@ TEST_F(WebClientTest, FileUrls) {
   EXPECT_NE(missing.Error().find(dir_.Path("absent.txt")), std::string::npos) << missing.Error();
   EXPECT_FALSE(tooLarge.Succeeded());
   EXPECT_NE(tooLarge.Error().find("exceeds the limit of 64 bytes"), std::string::npos) << tooLarge.Error();
+}
+
+// Files inside a content folder are read through the content layer (curl is not loaded for
+// them) with the outcomes of curl's own file URLs; a missing file and downloads still go to curl.
+TEST_F(WebClientTest, FileUrlsInsideAContentFolder) {
+  WebLimits l = Limits();
+  l.maxBodyBytes = 64;
+  WebClient client(log_, l);
+  std::string error;
+  auto content = ContentFiles::Open(dir_.Path(""), error);
+  ASSERT_TRUE(content) << error;
+  client.SetContent(content.get());
+  const std::string small = dir_.Write("note.txt", "from the content");
+  const std::string large = dir_.Write("large.bin", std::string(65, 'q'));
+
+  WebRequest ok = client.GetText("file://" + small);
+  WebRequest tooLarge = client.GetBytes("file://" + large);
+  WebRequest missing = client.GetText("file://" + dir_.Path("absent.txt"));
+  WebRequest download = client.Download("file://" + small, dir_.Path("copy.txt"));
+  for (const WebRequest* r : {&ok, &tooLarge, &missing, &download}) ASSERT_TRUE(PumpUntilDone(client, *r));
+
+  EXPECT_TRUE(ok.Succeeded()) << ok.Error();
+  EXPECT_EQ(ok.Text(), "from the content");
+  EXPECT_EQ(ok.HttpStatus(), 0);
+  EXPECT_NE(tooLarge.Error().find("exceeds the limit of 64 bytes"), std::string::npos) << tooLarge.Error();
+  EXPECT_NE(missing.Error().find(dir_.Path("absent.txt")), std::string::npos) << missing.Error();
+  EXPECT_TRUE(download.Succeeded()) << download.Error();
+  EXPECT_EQ(TempDir::Read(dir_.Path("copy.txt")), "from the content");
 }
 
 TEST_F(WebClientTest, ImagesDecodeToTextures) {
