@@ -10,7 +10,8 @@
 //   }
 //
 // A run of members registers in one statement, in the order given (KR_FIELDS, KR_REQUIRED_FIELDS,
-// KR_OPS); a member with an option of its own keeps its own KR_FIELD line:
+// KR_OPS); a member with an option of its own keeps its own KR_FIELD line, and a field whose setter
+// checks the value names it (KR_CHECKED_FIELD(course, SetCourse)):
 //
 //   KR_REGISTER_COMPONENT(VehicleController) {
 //     KR_REQUIRED_FIELDS(topCharacters, obj_Fire);
@@ -439,6 +440,19 @@ class TypeBuilder {
     return *this;
   }
 
+  // A field whose setter checks the value: a false from `setter`, with the error set, refuses it,
+  // so the scene load fails naming the field.
+  template <class M>
+  TypeBuilder& CheckedField(const std::string& name, M T::*member, bool (T::*setter)(const M&, std::string&)) {
+    Field(name, member);
+    t_.fields.back().set = [setter](Component& c, const Value& v, std::string& err) {
+      M m{};
+      if (!detail::FromValue(v, m, err)) return false;
+      return (static_cast<T&>(c).*setter)(m, err);
+    };
+    return *this;
+  }
+
   // A field backed by a getter and a setter (a property).
   template <class M>
   TypeBuilder& Property(const std::string& name, M (T::*getter)() const, void (T::*setter)(M)) {
@@ -636,6 +650,8 @@ struct EnumRegistrar {
 // Inside a registration block: the member `m` registered under its own name.
 #define KR_FIELD(m) t.Field(#m, &Self::m)
 #define KR_OP(m) t.Op(#m, &Self::m)
+// A field set through `setter`, which checks the value (TypeBuilder::CheckedField).
+#define KR_CHECKED_FIELD(m, setter) t.CheckedField(#m, &Self::m, &Self::setter)
 
 // A run of members in one statement, each under its own name and in the order given:
 //   KR_REQUIRED_FIELDS(PopUp, CloseBtn);  KR_FIELDS(slideSpeed, crashSpeed);  KR_OPS(Close, IsOpen);

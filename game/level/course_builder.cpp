@@ -393,68 +393,22 @@ void CourseBuilder::Build(const Course& c, const CourseLayout& layout) {
   built_.file = c.file;
 }
 
-// Registered by hand: the two course fields read and check their files when a scene sets them, so
-// a broken course file fails the scene load (and the content check) with the field that names it.
-namespace {
-const bool kCourseBuilderRegistered = [] {
-  using kr::FieldInfo;
-  using kr::FieldKind;
-  using kr::Value;
-  kr::ComponentType t;
-  t.name = "CourseBuilder";
-  t.type = typeid(CourseBuilder);
-  t.create = [] { return std::unique_ptr<kr::Component>(new CourseBuilder()); };
-  t.isInstance = [](const kr::Component& c) { return dynamic_cast<const CourseBuilder*>(&c) != nullptr; };
-  t.hooks = kr::detail::HookMaskOf<CourseBuilder>();
-  t.origin = KR_COMPONENT_ORIGIN;
-  // The piece templates Build instantiates by path.
-  t.instantiates = {"templates/course/checkpoint_gate.json", "templates/course/parking_bay.json",
-                    "templates/course/finish_basketball.json", "templates/course/finish_dinosaur.json",
-                    "templates/course/finish_toilet.json",     "templates/course/surprise_box.json",
-                    "templates/course/lucky_box.json",         "templates/course/pedestrian.json",
-                    "templates/course/traffic_car.json",       "templates/course/helicopter.json",
-                    "templates/course/soccer_ball.json",       "templates/course/bowling_pin.json"};
-  // What Build adds to the pieces it makes: crash reactions, zone triggers and save points.
-  t.adds = {"CarCollision", "CarTrigger", "ResetCarPos"};
-
-  FieldInfo one;
-  one.name = "course";
-  one.kind = FieldKind::Asset;
-  one.get = [](kr::Component& c) { return Value(static_cast<CourseBuilder&>(c).course); };
-  one.set = [](kr::Component& c, const Value& v, std::string& err) {
-    kr::AssetRef a;
-    if (!kr::detail::FromValue(v, a, err)) return false;
-    return static_cast<CourseBuilder&>(c).SetCourse(a, err);
-  };
-  t.fields.push_back(std::move(one));
-
-  FieldInfo many;
-  many.name = "courses";
-  many.kind = FieldKind::List;
-  many.elem = FieldKind::Asset;
-  many.get = [](kr::Component& c) { return kr::detail::ToValue(static_cast<CourseBuilder&>(c).courses); };
-  many.set = [](kr::Component& c, const Value& v, std::string& err) {
-    std::vector<kr::AssetRef> files;
-    if (!kr::detail::FromValue(v, files, err)) return false;
-    return static_cast<CourseBuilder&>(c).SetCourses(files, err);
-  };
-  t.fields.push_back(std::move(many));
-
-  FieldInfo pick;
-  pick.name = "choice";
-  pick.kind = FieldKind::Enum;
-  pick.enumType = typeid(CourseChoice);
-  pick.get = [](kr::Component& c) { return kr::detail::ToValue(static_cast<CourseBuilder&>(c).choice); };
-  pick.set = [](kr::Component& c, const Value& v, std::string& err) {
-    return kr::detail::FromValue(v, static_cast<CourseBuilder&>(c).choice, err);
-  };
-  t.fields.push_back(std::move(pick));
-
-  kr::TypeBuilder<CourseBuilder>(t).Field("onCourseEnded", &CourseBuilder::onCourseEnded).Passes(kr::ArgKind::Bool);
-
-  kr::TypeRegistry::Global().Add(std::move(t));
-  return true;
-}();
-}  // namespace
+// The two course fields read and check their files when a scene sets them, so a broken course file
+// fails the scene load (and the content check) with the field that names it.
+KR_REGISTER_COMPONENT(CourseBuilder) {
+  KR_CHECKED_FIELD(course, SetCourse);
+  KR_CHECKED_FIELD(courses, SetCourses);
+  KR_FIELD(choice);
+  KR_FIELD(onCourseEnded).Passes(kr::ArgKind::Bool);
+  // The piece templates Build instantiates by path, and what it adds to the pieces it makes: crash
+  // reactions, zone triggers and save points.
+  t.Instantiates({"templates/course/checkpoint_gate.json", "templates/course/parking_bay.json",
+                  "templates/course/finish_basketball.json", "templates/course/finish_dinosaur.json",
+                  "templates/course/finish_toilet.json", "templates/course/surprise_box.json",
+                  "templates/course/lucky_box.json", "templates/course/pedestrian.json",
+                  "templates/course/traffic_car.json", "templates/course/helicopter.json",
+                  "templates/course/soccer_ball.json", "templates/course/bowling_pin.json"})
+      .Adds({"CarCollision", "CarTrigger", "ResetCarPos"});
+}
 
 }  // namespace kickramp

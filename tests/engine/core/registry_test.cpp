@@ -67,14 +67,24 @@ class Listed : public Component {
  public:
   int a = 0, b = 0, c = 0;
   float d = 0;
+  int checked = 0;
   void Go() {}
   int Count() const { return a; }
+  bool SetChecked(const int& v, std::string& err) {
+    if (v < 0) {
+      err = "not below zero";
+      return false;
+    }
+    checked = v;
+    return true;
+  }
 };
 
 KR_REGISTER_COMPONENT_AS(Listed, "TestListed") {
   KR_REQUIRED_FIELDS(a, b);
   KR_FIELDS(c, d);
   KR_OPS(Go, Count);
+  KR_CHECKED_FIELD(checked, SetChecked);
 }
 
 TEST(Registry, MemberListsRegisterEachMemberInOrderWithItsOption) {
@@ -82,11 +92,26 @@ TEST(Registry, MemberListsRegisterEachMemberInOrderWithItsOption) {
   ASSERT_NE(t, nullptr);
   std::string fields;
   for (const FieldInfo& f : t->fields) fields += f.name + (f.required ? "! " : " ");
-  EXPECT_EQ(fields, "a! b! c d ");
+  EXPECT_EQ(fields, "a! b! c d checked ");
   ASSERT_EQ(t->ops.size(), 2u);
   EXPECT_EQ(t->ops[0].name, "Go");
   EXPECT_EQ(t->ops[1].name, "Count");
   EXPECT_TRUE(t->ops[1].hasResult);
+}
+
+TEST(Registry, ACheckedFieldGoesThroughItsSetterWhichMayRefuse) {
+  test::TestWorld w;
+  auto* l = w.E().CreateObject("l")->AddComponent<Listed>();
+  const FieldInfo* f = TypeRegistry::Global().FindField(*TypeRegistry::Global().Find("TestListed"), "checked");
+  ASSERT_NE(f, nullptr);
+  std::string err;
+  EXPECT_TRUE(f->set(*l, Value(4), err));
+  EXPECT_EQ(l->checked, 4);
+  EXPECT_FALSE(f->set(*l, Value(-1), err));
+  EXPECT_EQ(err, "not below zero");
+  EXPECT_FALSE(f->set(*l, Value("x"), err)) << "the value's kind is checked before the setter";
+  EXPECT_EQ(l->checked, 4);
+  EXPECT_EQ(f->get(*l).As<long long>(), 4);
 }
 
 TEST(Registry, CloneCopiesFieldsAndRemapsInnerReferences) {
