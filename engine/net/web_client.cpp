@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "engine/core/content_files.h"
@@ -59,6 +62,28 @@ std::string FileUrlPath(const std::string& url) {
     }
   }
   return out;
+}
+
+bool RedecodeImage(const std::string& encoded, int width, int height, std::vector<std::uint8_t>& rgba) {
+  Texture t;
+  std::string reason;
+  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(encoded.data()), encoded.size());
+  if (!DecodeImage(bytes, t, reason) || t.Width() != width || t.Height() != height) return false;
+  rgba = std::move(t.MutablePixels());
+  return true;
+}
+
+// Decodes an image response into the request's picture (which keeps the file and frees the decoded
+// pixels until drawn: a page may fetch several pictures and show one); the body goes.
+void TakeImage(WebRequestState& s, std::string& reason) {
+  auto tex = std::make_shared<Texture>();
+  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(s.body.data()), s.body.size());
+  if (!DecodeImage(bytes, *tex, reason)) return;
+  tex->name = s.url;
+  tex->KeepEncoded(std::make_shared<const std::string>(std::move(s.body)), &RedecodeImage);
+  tex->DropPixels();
+  s.image = std::move(tex);
+  std::string().swap(s.body);
 }
 
 }  // namespace
@@ -314,15 +339,7 @@ void WebClient::Impl::Finish(Transfer& t, CURLcode rc) {
     reason = "HTTP " + std::to_string(code);
   }
 
-  if (reason.empty() && s.kind == WebRequestKind::Image) {
-    auto tex = std::make_shared<Texture>();
-    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(s.body.data()), s.body.size());
-    if (DecodeImage(bytes, *tex, reason)) {
-      tex->name = s.url;
-      s.image = std::move(tex);
-      std::string().swap(s.body);  // the picture is what the caller keeps
-    }
-  }
+  if (reason.empty() && s.kind == WebRequestKind::Image) TakeImage(s, reason);
   if (reason.empty() && s.kind == WebRequestKind::File) {
     if (::fsync(t.fd) != 0 || ::close(t.fd) != 0) {
       reason = "cannot write " + t.tempPath + ": " + std::strerror(errno);
@@ -363,13 +380,7 @@ void WebClient::Impl::WriteDownload(WebRequestState& s, std::string& reason) {
 void WebClient::Impl::Deliver(WebRequestState& s) {
   std::string reason;
   if (s.kind == WebRequestKind::Image) {
-    auto tex = std::make_shared<Texture>();
-    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(s.body.data()), s.body.size());
-    if (DecodeImage(bytes, *tex, reason)) {
-      tex->name = s.url;
-      s.image = std::move(tex);
-      std::string().swap(s.body);
-    }
+    TakeImage(s, reason);
   } else if (s.kind == WebRequestKind::File) {
     WriteDownload(s, reason);
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 // The implementations come from Debian's libstb (one shared copy for every module).
 #include <stb_image.h>
@@ -39,6 +40,14 @@ bool DecodeImage(const void* data, std::size_t size, const std::string& what, Te
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load_from_memory(static_cast<const stbi_uc*>(data), int(size), &w, &h, &n, 4);
   return Take(px, w, h, what, out, error);
+}
+
+bool DecodeImagePixels(const std::string& encoded, int width, int height, std::vector<std::uint8_t>& rgba) {
+  Texture t;
+  std::string error;
+  if (!DecodeImage(encoded.data(), encoded.size(), "", t, error) || t.Width() != width || t.Height() != height) return false;
+  rgba = std::move(t.MutablePixels());
+  return true;
 }
 
 bool WritePngFile(const std::string& path, const Texture& image, std::string& error) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/surface/texture.h"
 
@@ -14,6 +16,9 @@ namespace kr {
 bool LoadImageFile(const std::string& path, Texture& out, std::string& error);
 // The same from encoded bytes in memory (a web response); `what` names them in the error.
 bool DecodeImage(const void* data, std::size_t size, const std::string& what, Texture& out, std::string& error);
+// A Texture::Decoder over the decoders above: the pixels of an image file's bytes, which must be
+// width x height.
+bool DecodeImagePixels(const std::string& encoded, int width, int height, std::vector<std::uint8_t>& rgba);
 // Writes `image` as a PNG. False with `error` naming the file when it cannot be written.
 bool WritePngFile(const std::string& path, const Texture& image, std::string& error);
 

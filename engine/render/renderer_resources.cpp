@@ -122,11 +122,13 @@ void Renderer::Impl::Prepare(const MeshRenderer& r) {
 }
 
 GLuint Renderer::Impl::TextureId(const TexturePtr& t) {
-  if (!t || t->Empty() || t->Pixels().size() != std::size_t(t->Width()) * std::size_t(t->Height()) * 4) return whiteTex;
+  if (!t || t->Empty()) return whiteTex;
   auto it = t->gpuId ? uploaded.find(t->gpuId) : uploaded.end();
   // gpuId may come from another renderer's context; only trust ids this renderer handed out.
   bool ours = it != uploaded.end() && it->second.lock().get() == t.get();
   if (ours && t->gpuVersion == t->Version()) return t->gpuId;
+  // Pixels() decodes a picture again if it dropped its pixels after an earlier upload.
+  if (t->Pixels().size() != std::size_t(t->Width()) * std::size_t(t->Height()) * 4) return whiteTex;
   GLuint id = ours ? t->gpuId : 0;
   if (!id) gl.GenTextures(1, &id);
   gl.ActiveTexture(GL_TEXTURE0);
@@ -145,6 +147,8 @@ GLuint Renderer::Impl::TextureId(const TexturePtr& t) {
   t->gpuId = id;
   t->gpuVersion = t->Version();
   uploaded[id] = t;
+  // The driver holds its own copy now (in our memory, on a software rasteriser).
+  t->DropPixels();
   return id;
 }
 
@@ -158,6 +162,8 @@ TexturePtr Renderer::Impl::ContentTexture(const std::string& path, const std::st
   if (std::string bytes; !engine->Content().Read(path, bytes, err) || !DecodeImage(bytes.data(), bytes.size(), path, *t, err)) {
     engine->Log().Error(who + ": " + err + "; drawing without the texture");
     t = nullptr;
+  } else {
+    t->KeepEncoded(std::make_shared<const std::string>(std::move(bytes)), &DecodeImagePixels);
   }
   contentTextures.emplace(path, t);
   return t;

@@ -8,11 +8,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "engine/core/content_files.h"
 #include "engine/core/log.h"
 
 namespace kr {
+
+namespace {
+
+bool DecodeSprite(const std::string& encoded, int width, int height, std::vector<std::uint8_t>& rgba) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded.data()), int(encoded.size()), &w, &h, &n, 4);
+  if (!px) return false;
+  if (w == width && h == height) rgba.assign(px, px + std::size_t(w) * std::size_t(h) * 4);
+  stbi_image_free(px);
+  return w == width && h == height;
+}
+
+}  // namespace
 
 TexturePtr SpriteCache::Load(const std::string& contentPath) {
   auto it = files_.find(contentPath);
@@ -31,6 +46,7 @@ TexturePtr SpriteCache::Load(const std::string& contentPath) {
     t = std::make_shared<Texture>();
     t->SetPixels(w, h, std::vector<std::uint8_t>(px, px + std::size_t(w) * std::size_t(h) * 4));
     t->name = contentPath;
+    t->KeepEncoded(std::make_shared<const std::string>(std::move(bytes)), &DecodeSprite);
     stbi_image_free(px);
   }
   files_[contentPath] = t;

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_file.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -245,6 +250,48 @@ TEST(RenderCheck, OverlayDrawsOverTheSceneInWindowPixels) {
   tex->Touch();
   img = w.Shot();
   EXPECT_TRUE(Near(PixelAt(img, 270, 30), {0, 128, 0}));
+}
+
+// A picture decoded from a file gives its pixels up once uploaded, is decoded again where it is
+// uploaded anew (another renderer's context), and forgets the file once its pixels change.
+TEST(RenderCheck, FilePictureDropsItsPixelsOnceUploadedAndIsDecodedAgainWhenNeeded) {
+  auto picture = std::make_shared<Texture>();
+  {
+    RenderWorld files;
+    Texture orange(2, 2);
+    auto& op = orange.MutablePixels();
+    for (std::size_t i = 0; i < op.size(); i += 4) op[i] = 255, op[i + 1] = 128, op[i + 3] = 255;
+    std::string err, path = files.TempDir() + "/orange.png";
+    ASSERT_TRUE(WritePngFile(path, orange, err)) << err;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), path, *picture, err)) << err;
+    picture->KeepEncoded(std::make_shared<const std::string>(std::move(bytes)), &DecodeImagePixels);
+  }
+  auto draw = [&](Rgb expected) {
+    RenderWorld w;
+    if (!w.R()) GTEST_SKIP() << w.GlError();
+    MakeCamera(w.E(), {0, 0, -3}, {0, 0, 0});
+    OverlayQuad q;
+    q.p[0] = {10, 10};
+    q.p[1] = {50, 10};
+    q.p[2] = {50, 50};
+    q.p[3] = {10, 50};
+    q.texture = picture;
+    w.Screen().overlay.quads.push_back(q);
+    Texture img = w.Shot();
+    EXPECT_TRUE(Near(PixelAt(img, 30, 30), expected));
+  };
+  for (int context = 0; context < 2; ++context) {
+    SCOPED_TRACE(context);
+    draw({255, 128, 0});
+    EXPECT_FALSE(picture->PixelsHeld());
+  }
+  auto& px = picture->MutablePixels();  // decoded again to be changed
+  ASSERT_EQ(px.size(), 16u);
+  for (std::size_t i = 0; i < px.size(); i += 4) px[i] = 0;
+  draw({0, 128, 0});
+  EXPECT_TRUE(picture->PixelsHeld());
 }
 
 TEST(RenderCheck, StaticPiecesMergeAndAMovedPieceLeavesItsBatch) {
