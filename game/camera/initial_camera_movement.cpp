@@ -4,7 +4,7 @@
 #include "engine/core/registry.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween_service.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"

@@ -9,7 +9,7 @@
 #include "game/level/game_manager.h"
 #include "game/level/parking.h"
 #include "game/level/surprise_box.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 
 namespace kickramp {
 

@@ -22,7 +22,7 @@
 #include "game/level/parking.h"
 #include "game/level/reset_car_pos.h"
 #include "game/level/surprise_box.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"

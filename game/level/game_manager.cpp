@@ -15,7 +15,7 @@
 #include "game/camera/camera_smooth_follow.h"
 #include "game/flow/loading.h"
 #include "game/level/in_game_ui_root.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/menu_return.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"

@@ -15,7 +15,7 @@
 #include "game/camera/finish_camera_handler.h"
 #include "game/camera/trigger_for_finish_camera.h"
 #include "game/state/game_enums.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/static_variables.h"
 #include "game/vehicle/zone_reaction.h"

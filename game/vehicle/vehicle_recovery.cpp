@@ -4,7 +4,7 @@
 #include "engine/core/registry.h"
 #include "engine/input/input_service.h"
 #include "engine/physics/rigid_body.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/static_variables.h"
 #include "game/vehicle/in_game_car_handler.h"
 

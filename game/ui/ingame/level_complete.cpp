@@ -7,7 +7,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/ads/banner_ad.h"
 #include "game/flow/loading.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
 #include "game/ui/menu/menu_manager.h"

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
 #include "game/level/game_manager.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 
 namespace kickramp {
 

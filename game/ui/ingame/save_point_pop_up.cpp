@@ -7,7 +7,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/flow/loading.h"
 #include "game/level/game_manager.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 
 namespace kickramp {
 

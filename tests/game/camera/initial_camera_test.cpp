@@ -4,7 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tween_service.h"
 #include "game/camera/initial_camera_movement.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
 #include "tests/game/game_world.h"

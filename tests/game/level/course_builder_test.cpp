@@ -17,7 +17,7 @@
 #include "game/level/helicopter_controller.h"
 #include "game/level/parking.h"
 #include "game/level/surprise_box.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
 #include "tests/game/game_world.h"

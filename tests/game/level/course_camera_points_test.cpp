@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "game/level/course_builder.h"
 #include "game/level/course_camera_points.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "tests/game/game_world.h"
 
 namespace kickramp {

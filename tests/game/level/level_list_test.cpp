@@ -15,7 +15,7 @@
 #include "game/level/level_list.h"
 #include "game/level/level_list_buttons.h"
 #include "game/level/level_list_check.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/pref_keys.h"
 #include "tests/game/game_world.h"
 

@@ -24,7 +24,7 @@
 #include "game/level/plain_in_game_ui.h"
 #include "game/level/reset_car_pos.h"
 #include "game/level/surprise_box.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/pref_keys.h"
 #include "game/vehicle/in_game_car_handler.h"
 #include "tests/game/game_world.h"

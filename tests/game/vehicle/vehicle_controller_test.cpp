@@ -12,7 +12,7 @@
 #include "engine/vehicle/vehicle_physics_controller.h"
 #include "game/camera/camera_smooth_follow.h"
 #include "game/level/helicopter_controller.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/static_variables.h"
 #include "game/ui/ingame/in_game_ui_handler.h"
 #include "game/vehicle/vehicle_controller.h"

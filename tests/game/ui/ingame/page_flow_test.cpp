@@ -8,7 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 #include "game/state/pref_keys.h"
 #include "game/state/static_variables.h"
 #include "game/ui/effects/pop_up_animation_handler.h"

@@ -1,4 +1,4 @@
-#include "game/state/level_manager.h"
+#include "game/session/level_manager.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
