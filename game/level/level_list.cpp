@@ -34,7 +34,11 @@ bool ReadFinish(const std::string& s, FinishType& out) {
   return true;
 }
 
-constexpr kr::Color C(float r, float g, float b) { return {r, g, b, 1}; }
+// An opaque colour from 0xRRGGBB.
+constexpr kr::Color Rgb(unsigned rgb) {
+  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+          static_cast<float>(rgb & 0xFF) / 255.0f, 1};
+}
 
 }  // namespace
 
@@ -48,29 +52,30 @@ const char* LevelFamilyName(LevelFamily f) {
 }
 
 const std::vector<LevelTheme>& LevelThemes() {
-  // sky top, horizon, bottom; ambient sky, equator, ground; road, rail.
-  static const std::vector<LevelTheme> kThemes = {
-      {"Meadow", C(0.18f, 0.38f, 0.8f), C(0.78f, 0.85f, 0.95f), C(0.4f, 0.55f, 0.3f), C(0.5f, 0.55f, 0.65f),
-       C(0.4f, 0.42f, 0.45f), C(0.22f, 0.28f, 0.16f), C(0.3f, 0.3f, 0.33f), C(0.85f, 0.85f, 0.88f)},
-      {"Desert", C(0.3f, 0.5f, 0.85f), C(0.95f, 0.85f, 0.65f), C(0.8f, 0.65f, 0.4f), C(0.62f, 0.58f, 0.5f),
-       C(0.55f, 0.48f, 0.36f), C(0.4f, 0.3f, 0.18f), C(0.45f, 0.38f, 0.3f), C(0.9f, 0.8f, 0.6f)},
-      {"Snow", C(0.45f, 0.6f, 0.85f), C(0.92f, 0.95f, 1.0f), C(0.9f, 0.92f, 0.96f), C(0.65f, 0.7f, 0.8f),
-       C(0.6f, 0.63f, 0.7f), C(0.55f, 0.57f, 0.62f), C(0.35f, 0.37f, 0.42f), C(0.2f, 0.35f, 0.8f)},
-      {"Dusk", C(0.25f, 0.15f, 0.4f), C(0.95f, 0.55f, 0.35f), C(0.35f, 0.2f, 0.25f), C(0.5f, 0.4f, 0.3f),
-       C(0.45f, 0.32f, 0.28f), C(0.2f, 0.15f, 0.15f), C(0.28f, 0.25f, 0.28f), C(0.95f, 0.65f, 0.3f)},
-      {"Night", C(0.02f, 0.03f, 0.1f), C(0.12f, 0.16f, 0.3f), C(0.05f, 0.05f, 0.08f), C(0.22f, 0.25f, 0.38f),
-       C(0.16f, 0.18f, 0.26f), C(0.08f, 0.08f, 0.1f), C(0.22f, 0.22f, 0.26f), C(0.2f, 0.9f, 0.95f)},
-      {"Canyon", C(0.25f, 0.45f, 0.8f), C(0.9f, 0.7f, 0.55f), C(0.6f, 0.3f, 0.18f), C(0.58f, 0.5f, 0.45f),
-       C(0.5f, 0.38f, 0.3f), C(0.35f, 0.18f, 0.1f), C(0.36f, 0.28f, 0.24f), C(0.75f, 0.35f, 0.2f)},
-      {"Coast", C(0.1f, 0.45f, 0.85f), C(0.75f, 0.9f, 0.98f), C(0.1f, 0.4f, 0.6f), C(0.5f, 0.6f, 0.7f),
-       C(0.42f, 0.5f, 0.55f), C(0.2f, 0.3f, 0.35f), C(0.32f, 0.33f, 0.36f), C(0.95f, 0.95f, 0.95f)},
-      {"Forest", C(0.2f, 0.4f, 0.6f), C(0.65f, 0.78f, 0.7f), C(0.15f, 0.3f, 0.15f), C(0.42f, 0.52f, 0.45f),
-       C(0.32f, 0.4f, 0.32f), C(0.12f, 0.2f, 0.1f), C(0.27f, 0.28f, 0.26f), C(0.6f, 0.45f, 0.25f)},
-      {"City", C(0.3f, 0.4f, 0.55f), C(0.7f, 0.72f, 0.75f), C(0.35f, 0.35f, 0.38f), C(0.48f, 0.5f, 0.55f),
-       C(0.4f, 0.4f, 0.42f), C(0.25f, 0.25f, 0.26f), C(0.2f, 0.2f, 0.22f), C(0.95f, 0.8f, 0.1f)},
-      {"Volcano", C(0.2f, 0.08f, 0.06f), C(0.7f, 0.3f, 0.12f), C(0.25f, 0.08f, 0.04f), C(0.45f, 0.3f, 0.25f),
-       C(0.4f, 0.22f, 0.16f), C(0.2f, 0.08f, 0.05f), C(0.18f, 0.16f, 0.16f), C(0.95f, 0.35f, 0.05f)},
-  };
+  static const std::vector<LevelTheme> kThemes = [] {
+    struct Row {
+      const char* name;
+      unsigned rgb[8];  // 0xRRGGBB: sky top, horizon, bottom; ambient sky, equator, ground; road, rail
+    };
+    const Row rows[] = {
+        {"Meadow",  {0x2E61CC, 0xC7D9F2, 0x668C4C, 0x808CA6, 0x666B73, 0x384729, 0x4C4C54, 0xD9D9E0}},
+        {"Desert",  {0x4C80D9, 0xF2D9A6, 0xCCA666, 0x9E9480, 0x8C7A5C, 0x664C2E, 0x73614C, 0xE6CC99}},
+        {"Snow",    {0x7399D9, 0xEBF2FF, 0xE6EBF5, 0xA6B2CC, 0x99A1B2, 0x8C919E, 0x595E6B, 0x3359CC}},
+        {"Dusk",    {0x402666, 0xF28C59, 0x593340, 0x80664C, 0x735247, 0x332626, 0x474047, 0xF2A64C}},
+        {"Night",   {0x05081A, 0x1F294C, 0x0D0D14, 0x384061, 0x292E42, 0x14141A, 0x383842, 0x33E6F2}},
+        {"Canyon",  {0x4073CC, 0xE6B28C, 0x994C2E, 0x948073, 0x80614C, 0x592E1A, 0x5C473D, 0xBF5933}},
+        {"Coast",   {0x1A73D9, 0xBFE6FA, 0x1A6699, 0x8099B2, 0x6B808C, 0x334C59, 0x52545C, 0xF2F2F2}},
+        {"Forest",  {0x336699, 0xA6C7B2, 0x264C26, 0x6B8573, 0x526652, 0x1F331A, 0x454742, 0x997340}},
+        {"City",    {0x4C668C, 0xB2B8BF, 0x595961, 0x7A808C, 0x66666B, 0x404042, 0x333338, 0xF2CC1A}},
+        {"Volcano", {0x33140F, 0xB24C1F, 0x40140A, 0x734C40, 0x663829, 0x33140D, 0x2E2929, 0xF2590D}},
+    };
+    std::vector<LevelTheme> themes;
+    for (const Row& r : rows) {
+      const unsigned* c = r.rgb;
+      themes.push_back({r.name, Rgb(c[0]), Rgb(c[1]), Rgb(c[2]), Rgb(c[3]), Rgb(c[4]), Rgb(c[5]), Rgb(c[6]), Rgb(c[7])});
+    }
+    return themes;
+  }();
   return kThemes;
 }
 
