@@ -10,6 +10,7 @@
 #include "game/session/level_manager.h"
 #include "game/state/player_prefs.h"
 #include "game/state/pref_keys.h"
+#include "game/ui/ingame/results_page_ads.h"
 #include "game/ui/menu/menu_manager.h"
 #include "game/ui/pages/page_set.h"
 
@@ -74,13 +75,7 @@ void LevelComplete::GotoIngame() {
   Loading::Load(GetEngine(), GetEngine().CurrentSceneName());
 }
 
-void LevelComplete::callAd() {
-  AdManager* ads = AdManager::instance.Get();
-  if (!ads) return;
-  const int level = keys::SelectedLevel.Get(PlayerPrefs(GetEngine()));
-  Log().Info("level complete page, level " + std::to_string(level));
-  ads->RunActions(AdManager::PageType::LC, level, 0);
-}
+void LevelComplete::callAd() { RunResultsPageAds(GetEngine(), AdManager::PageType::LC, "level complete page"); }
 
 void LevelComplete::OpenGameUrl(const std::string& gameUrl) {
   Log().Info("open " + gameUrl);

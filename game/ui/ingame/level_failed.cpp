@@ -5,8 +5,7 @@
 #include "game/ads/ad_manager.h"
 #include "game/ads/banner_ad.h"
 #include "game/flow/loading.h"
-#include "game/state/player_prefs.h"
-#include "game/state/pref_keys.h"
+#include "game/ui/ingame/results_page_ads.h"
 #include "game/ui/menu/menu_manager.h"
 #include "game/ui/pages/page_set.h"
 
@@ -43,12 +42,6 @@ void LevelFailed::GotoHome() {
   Loading::Load(GetEngine(), "MenuPage");
 }
 
-void LevelFailed::callAd() {
-  AdManager* ads = AdManager::instance.Get();
-  if (!ads) return;
-  const int level = keys::SelectedLevel.Get(PlayerPrefs(GetEngine()));
-  Log().Info("level failed page, level " + std::to_string(level));
-  ads->RunActions(AdManager::PageType::LF, level, 0);
-}
+void LevelFailed::callAd() { RunResultsPageAds(GetEngine(), AdManager::PageType::LF, "level failed page"); }
 
 }  // namespace kickramp
