@@ -306,6 +306,8 @@ int main(int argc, char** argv) {
     engine->Frame(dt);
     elapsed += dt;
     ++frames;
+    // Start-up ends here (bench/level.cpp times a launch to this line).
+    if (frames == 1) engine->Log().Info("start-up: first frame done");
     if (!opt.headless && dt < 0.004) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!opt.screenshot.empty() && !WriteScreenshot(*engine, opt.screenshot)) return 1;

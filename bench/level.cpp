@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -133,17 +134,50 @@ double Run(const std::string& command, std::string& out) {
   return rc == 0 ? Ms(t, Clock::now()) : -1;
 }
 
-void BM_HeadlessStartUpToFirstFrame(benchmark::State& state) {
-  const std::string data = TempDir("kickramp_bench_startup");
-  const std::string cmd = std::string(KR_KICKRAMP) + " --headless --frames 1 --log-level off --data-dir " + data;
-  std::string out;
-  for (auto _ : state) {
-    double ms = Run(cmd, out);
-    if (ms < 0) return state.SkipWithError("kickramp --headless --frames 1 failed");
-    state.SetIterationTime(ms / 1000);
-  }
+// Runs `command` to its end and returns the milliseconds from its start to the first output line
+// holding `marker` (-1 when no line did or the command failed); `totalMs` is its whole wall time.
+double RunToLine(const std::string& command, const std::string& marker, double& totalMs) {
+  auto t = Clock::now();
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  double at = -1;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p))
+    if (at < 0 && std::strstr(buf, marker.c_str())) at = Ms(t, Clock::now());
+  int rc = pclose(p);
+  totalMs = Ms(t, Clock::now());
+  return rc == 0 ? at : -1;
 }
+
+// A later launch of the game, each in a fresh process, timed from the launch to the end of its
+// first frame (the game's "start-up: first frame done" line; in a window the frame is presented).
+// The first, untimed launch makes the data folder, so every timed one is a later launch. Also
+// reported: the whole process with its shutdown (`/usr/bin/time kickramp ... --frames 1`).
+void StartUp(benchmark::State& state, const std::string& name, const std::string& options) {
+  const std::string data = TempDir(name.c_str());
+  const std::string cmd = std::string(KR_KICKRAMP) + " --frames 1 --log-level info --data-dir " + data + " " + options + " 2>&1";
+  const std::string marker = "start-up: first frame done";
+  double total = 0, totalSum = 0;
+  if (RunToLine(cmd, marker, total) < 0) return state.SkipWithError(("the launch failed: " + cmd).c_str());
+  for (auto _ : state) {
+    double ms = RunToLine(cmd, marker, total);
+    if (ms < 0) return state.SkipWithError(("the launch failed: " + cmd).c_str());
+    state.SetIterationTime(ms / 1000);
+    totalSum += total;
+  }
+  state.counters["process_ms"] = totalSum / double(state.iterations());
+}
+
+void BM_HeadlessStartUpToFirstFrame(benchmark::State& state) { StartUp(state, "kickramp_bench_startup", "--headless"); }
 BENCHMARK(BM_HeadlessStartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// arg 0: the first scene (the title card); 1: straight to the menu (--scene MenuPage). Skipped
+// without an X display.
+void BM_WindowStartUpToFirstFrame(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) return state.SkipWithError("no X display (run under xvfb-run)");
+  StartUp(state, "kickramp_bench_window_startup", state.range(0) ? "--scene MenuPage" : "");
+}
+BENCHMARK(BM_WindowStartUpToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // The first frames after level 5 loads in a window (tools/perf/first_frames.lua): the process's first
 // level load and a retry of it, the largest present interval and main-thread CPU time of the ten
