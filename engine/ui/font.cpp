@@ -4,9 +4,9 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
+
+#include "engine/core/content_files.h"
 
 namespace kr {
 
@@ -22,12 +22,14 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  // One read of the whole file: a font is some 700 KB, which a stream iterator copies a character
+  // at a time (a tenth of a window's first frame).
+  std::string bytes, why;
+  if (!ReadDiskFile(file, bytes, why)) {
     error = file + ": cannot open the font file";
     return nullptr;
   }
-  return FromBytes(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), file, error);
+  return FromBytes(std::move(bytes), file, error);
 }
 
 std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& file, std::string& error) {
