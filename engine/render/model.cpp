@@ -4,8 +4,11 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "engine/core/content_files.h"
 #include "engine/render/bounds.h"
@@ -84,6 +87,7 @@ struct Loader {
   const std::string& file;
   Model& out;
   std::string& error;
+  std::vector<MeshData> meshes;  // beside out.parts, optimised once every node is read
 
   bool Primitive(const tinygltf::Primitive& p, const Mat4& world, MeshData& mesh, const std::string& node) {
     if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) return true;  // points and lines are not drawn
@@ -145,12 +149,28 @@ struct Loader {
       MeshData mesh;
       for (const tinygltf::Primitive& p : gltf.meshes[std::size_t(n.mesh)].primitives)
         if (!Primitive(p, world, mesh, part.name)) return false;
-      Optimise(mesh, part);
       out.parts.push_back(std::move(part));
+      meshes.push_back(std::move(mesh));
     }
     for (int c : n.children)
       if (!Node(c, world, depth + 1)) return false;
     return true;
+  }
+
+  // The parts are independent, so they are optimised side by side: simplifying a vehicle's parts
+  // one after another was most of the menu's load in a window.
+  void OptimiseParts() {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t i; (i = next++) < meshes.size();) Optimise(meshes[i], out.parts[i]);
+    };
+    if (meshes.empty()) return;
+    const std::size_t helpers = std::min<std::size_t>(meshes.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    meshes.clear();
   }
 
   // Welds duplicate vertices, orders triangles for the post-transform cache and vertices for fetch,
@@ -254,6 +274,7 @@ bool LoadModelFromBytes(const std::string& bytes, const std::string& file, Model
   const Mat4 identity;
   for (int r : roots)
     if (!l.Node(r, identity, 0)) return false;
+  l.OptimiseParts();
   if (out.parts.empty()) {
     error = file + ": the model has no mesh";
     return false;
