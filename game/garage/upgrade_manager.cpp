@@ -3,6 +3,7 @@
 #include "engine/script/script_statics.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -75,35 +76,19 @@ void UpgradeManager::Update_CoinsText() { SetText(Text_TotalCoins, StaticVariabl
 
 void UpgradeManager::Call_Page(e_PageState mstate) {
   m_PageState = mstate;
-  switch (mstate) {
-    case e_PageState::LevelSelection:
-      PageSet::Show(mg_VehicleObj, false);
-      PageSet::Show(mg_Scroll, true);
-      StaticVariables::IsShowCameraInStart = true;
-      TweenIn(mg_Levelselect);
-      TweenOut(mg_Upgrade);
-      TweenOut(mg_Btns);
-      TweenOut(mg_Store);
-      break;
-    case e_PageState::Store:
-      PageSet::Show(mg_Scroll, false);
-      PageSet::Show(mg_VehicleObj, false);
-      TweenOut(mg_Upgrade);
-      TweenOut(mg_Btns);
-      TweenOut(mg_Levelselect);
-      TweenIn(mg_Store);
-      break;
-    case e_PageState::Upgrade:
-      PageSet::Show(mg_VehicleObj, true);
-      DisplayVehicle();
-      PageSet::Show(mg_Scroll, false);
-      TweenOut(mg_Levelselect);
-      TweenIn(mg_Upgrade);
-      TweenOut(mg_Store);
-      break;
-    case e_PageState::None:
-      break;
-  }
+  if (mstate == e_PageState::None) return;
+  // The showroom vehicle stands on the upgrade page only, the level scroll on level selection only.
+  PageSet::Show(mg_VehicleObj, mstate == e_PageState::Upgrade);
+  PageSet::Show(mg_Scroll, mstate == e_PageState::LevelSelection);
+  if (mstate == e_PageState::LevelSelection) StaticVariables::IsShowCameraInStart = true;
+  const std::pair<const kr::Ref<kr::Object>*, e_PageState> pages[] = {
+      {&mg_Levelselect, e_PageState::LevelSelection}, {&mg_Upgrade, e_PageState::Upgrade}, {&mg_Store, e_PageState::Store}};
+  for (const auto& [page, state] : pages) state == mstate ? TweenIn(*page) : TweenOut(*page);
+  // The upgrade page's buttons go out until its vehicle's details are set.
+  if (mstate == e_PageState::Upgrade)
+    DisplayVehicle();
+  else
+    TweenOut(mg_Btns);
 }
 
 void UpgradeManager::DisplayVehicle() {
