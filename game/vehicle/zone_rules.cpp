@@ -33,6 +33,26 @@ void ScaleEngine(EngineTuning& t, float rpmFactor, float torqueFactor) {
   t.engineTorque *= torqueFactor;
 }
 
+// How entering a zone retunes the engine (the jump entry has its own rule); zones not listed leave
+// it alone. A speed section replaces the whole tuning; the others set the top speed and scale the
+// rpm range and the torque. `speedsUp` marks the engine sped up for the next jump entry.
+struct Retune {
+  Zone zone;
+  float topSpeed;  // km/h
+  float rpmFactor, torqueFactor;
+  bool speedSection, speedsUp;
+};
+constexpr Retune kRetunes[] = {
+    {Zone::RampEntryCamera, 250, 1, 1, false, false},
+    {Zone::RampExitCamera, 300, 2, 2, false, true},
+    {Zone::CircelEntry, 500, 2, 2, false, true},
+    {Zone::CircelExit, 300, 0.5f, 0.5f, false, true},
+    {Zone::SpeedMax300, 300, 1, 1, true, true},
+    {Zone::SpeedMax400, 400, 1, 1, true, true},
+    {Zone::SpeedMax350, 350, 1, 1, true, true},
+    {Zone::ShowVerticalRamp, 200, 1, 1, false, true},
+};
+
 }  // namespace
 
 std::span<const ZoneRule> ZoneRules() { return kRules; }
@@ -46,55 +66,24 @@ const ZoneRule* MatchZone(std::string_view colliderName) {
 EngineTuning SpeedSection(float kmh) { return {kmh, 2000, 10000, 6000, 8000}; }
 
 void RetuneEngine(Zone zone, EngineTuning& t, bool& isSpeedChanged) {
-  switch (zone) {
-    case Zone::RampEntryCamera:
-      t.topSpeed = 250;
-      break;
-    case Zone::RampExitCamera:
-      isSpeedChanged = true;
-      t.topSpeed = 300;
-      ScaleEngine(t, 2, 2);
-      break;
-    case Zone::CircelEntry:
-      isSpeedChanged = true;
-      t.topSpeed = 500;
-      ScaleEngine(t, 2, 2);
-      break;
-    case Zone::CircelExit:
-      isSpeedChanged = true;
-      t.topSpeed = 300;
-      ScaleEngine(t, 0.5f, 0.5f);
-      break;
-    case Zone::JumpEntryCamera:
-      if (isSpeedChanged) {
-        isSpeedChanged = false;
-        t.topSpeed = 200;
-        ScaleEngine(t, 1 / 1.5f, 0.5f);
-      }
-      break;
-    case Zone::SpeedMax300:
-      t = SpeedSection(300);
-      isSpeedChanged = true;
-      break;
-    case Zone::SpeedMax400:
-      t = SpeedSection(400);
-      isSpeedChanged = true;
-      break;
-    case Zone::SpeedMax350:
-      t = SpeedSection(350);
-      isSpeedChanged = true;
-      break;
-    case Zone::ShowVerticalRamp:
-      isSpeedChanged = true;
-      t.topSpeed = 200;
-      break;
-    case Zone::None:
-    case Zone::JumpExitCamera:
-    case Zone::MyChar:
-    case Zone::LevelFail:
-    case Zone::BoostersOn:
-    case Zone::HeliTrigger:
-      break;
+  if (zone == Zone::JumpEntryCamera) {
+    // The jump entry calms an engine that an earlier zone sped up.
+    if (!isSpeedChanged) return;
+    isSpeedChanged = false;
+    t.topSpeed = 200;
+    ScaleEngine(t, 1 / 1.5f, 0.5f);
+    return;
+  }
+  for (const Retune& r : kRetunes) {
+    if (r.zone != zone) continue;
+    if (r.speedSection) {
+      t = SpeedSection(r.topSpeed);
+    } else {
+      t.topSpeed = r.topSpeed;
+      ScaleEngine(t, r.rpmFactor, r.torqueFactor);
+    }
+    isSpeedChanged = isSpeedChanged || r.speedsUp;
+    return;
   }
 }
 
