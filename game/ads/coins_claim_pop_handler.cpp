@@ -34,7 +34,7 @@ void CoinsClaimPopHandler::Open(int Coins, RewardDescType rewardType) {
     if (kr::Text* d = Desc.Get()) d->SetText(text);
   if (kr::Text* r = RewardDesc.Get()) r->SetText("Your reward " + std::to_string(Coins) + " Coins");
   DropIn(GetEngine(), PopUp);
-  GrowIn(GetEngine(), CloseBtn, kCloseGrowSeconds, kCloseDelaySeconds);
+  GrowInLateClose(GetEngine(), CloseBtn);
 }
 
 void CoinsClaimPopHandler::Close() { GetObject().SetActive(false); }

@@ -20,9 +20,6 @@ class CoinsClaimPopHandler : public kr::Component {
  public:
   KR_INSTANCE_SLOT(CoinsClaimPopHandler, instance, {.fill = kr::kAtCreate});
 
-  static constexpr double kCloseDelaySeconds = 2.5;
-  static constexpr double kCloseGrowSeconds = 0.5;
-
   // --- set in the scene ---
   kr::Ref<kr::Object> PopUp;     // the panel
   kr::Ref<kr::Object> CloseBtn;  // its close button

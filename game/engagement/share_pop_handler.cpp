@@ -37,7 +37,7 @@ void SharePopHandler::Open() {
   const PromptValues v = CurrentPromptValues();
   if (!v.ShareDesc.empty() && Desc) Desc->SetText(v.ShareDesc);
   DropIn(GetEngine(), PopUp);
-  GrowIn(GetEngine(), CloseBtn, kCloseGrowSeconds, kCloseDelaySeconds);
+  GrowInLateClose(GetEngine(), CloseBtn);
 }
 
 void SharePopHandler::ShareClick() {

@@ -12,8 +12,6 @@ namespace kickramp {
 class SharePopHandler : public kr::Component {
  public:
   KR_INSTANCE_SLOT(SharePopHandler, instance, {.fill = kr::kAtCreate});
-  static constexpr double kCloseDelaySeconds = 2.5;
-  static constexpr double kCloseGrowSeconds = 0.5;
   static constexpr float kShareRewardDelaySeconds = 2;  // from the share to its coins, game time
 
   kr::Ref<kr::Object> PopUp, CloseBtn;

@@ -15,6 +15,14 @@ inline constexpr double kPopInSeconds = 0.4;
 void DropIn(kr::Engine& engine, const kr::Ref<kr::Object>& panel, double seconds = kPopInSeconds);
 // Stops the button's tweens, sets its scale to one and grows it from (0, 0) in x and y after `delay`.
 void GrowIn(kr::Engine& engine, const kr::Ref<kr::Object>& button, double seconds, double delay);
+
+// The coin-claim and share pop-ups cannot be closed in their first 2.5 s: their close button grows
+// in over 0.5 s after that, in game time.
+inline constexpr double kLateCloseDelaySeconds = 2.5;
+inline constexpr double kLateCloseGrowSeconds = 0.5;
+inline void GrowInLateClose(kr::Engine& engine, const kr::Ref<kr::Object>& closeButton) {
+  GrowIn(engine, closeButton, kLateCloseGrowSeconds, kLateCloseDelaySeconds);
+}
 // Stops the button's tweens and shrinks it to (0, 0) in x and y after `delay` (back ease-in).
 void ShrinkOut(kr::Engine& engine, const kr::Ref<kr::Object>& button, double seconds, double delay);
 
