@@ -500,8 +500,7 @@ KR_REGISTER_COMPONENT(AdManager) {
             AdIndexAtRAdsList, AdIndexAtVideoRAdsList, GameAdIndex, CurrentMenuAdIndex, IsMenuAdOpenedInMenu,
             IsMenuAdOpenedInLvlSelection, IsMenuAdOpenedInUpgrade, IsMenuAdOpenedInLC, IsMenuAdOpenedInLF,
             IsMenuadloaded, PopUpDelayTime, Sessionpopupopened);
-  KR_FIELD(Canvasobj).Required();
-  KR_FIELD(welcomePage).Required();
+  KR_REQUIRED_FIELDS(Canvasobj, welcomePage);
   KR_OP(RunActions);
 #define KR_AD_CONFIG_VALUE(name) \
   t.Property(#name, &AdManager::ConfigValue<&CommonConfig::name>, &AdManager::SetConfigValue<&CommonConfig::name>)
