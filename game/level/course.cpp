@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <variant>
 
 #include "engine/core/json_text.h"
@@ -98,14 +99,11 @@ std::string Range(const KeySpec& k) {
   return num(k.min) + " to " + num(k.max);
 }
 
+constexpr std::pair<FinishType, const char*> kDecorations[] = {
+    {FinishType::BasketBall, "BasketBall"}, {FinishType::Dinosaur, "Dinosaur"}, {FinishType::Toilet, "Toilet"}};
+
 bool ReadDecoration(const json& v, FinishType& out) {
-  if (!v.is_string()) return false;
-  std::string s = v.get<std::string>();
-  if (s == "BasketBall") out = FinishType::BasketBall;
-  else if (s == "Dinosaur") out = FinishType::Dinosaur;
-  else if (s == "Toilet") out = FinishType::Toilet;
-  else return false;
-  return true;
+  return v.is_string() && FinishDecorationOf(v.get<std::string>(), out);
 }
 
 // Applies one key's value; false with a message (without the key's name) when it does not fit.
@@ -160,6 +158,21 @@ const TopKey kTopKeys[] = {
 };
 
 }  // namespace
+
+bool FinishDecorationOf(std::string_view name, FinishType& out) {
+  for (const auto& [type, n] : kDecorations)
+    if (name == n) {
+      out = type;
+      return true;
+    }
+  return false;
+}
+
+const char* FinishDecorationName(FinishType decoration) {
+  for (const auto& [type, n] : kDecorations)
+    if (type == decoration) return n;
+  return nullptr;
+}
 
 const char* PieceTypeName(PieceType t) {
   for (const auto& s : Schemas())

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/state/game_enums.h"
@@ -52,6 +53,12 @@ enum class PieceType {
 };
 
 const char* PieceTypeName(PieceType t);  // the "type" text of the file
+
+// A finish body's decoration by its name in course and level files ("BasketBall", "Dinosaur",
+// "Toilet"); false for any other name.
+bool FinishDecorationOf(std::string_view name, FinishType& out);
+// The decoration's name; null for None, which has no finish body.
+const char* FinishDecorationName(FinishType decoration);
 
 struct PieceSpec {
   PieceType type = PieceType::Straight;

@@ -10,6 +10,7 @@
 
 #include "engine/core/content_list.h"
 #include "engine/core/engine.h"
+#include "game/level/course.h"
 
 namespace kickramp {
 
@@ -25,12 +26,10 @@ bool ReadFamily(const std::string& s, LevelFamily& out) {
   return true;
 }
 
+// "parking" or the finish body's decoration.
 bool ReadFinish(const std::string& s, FinishType& out) {
-  if (s == "parking") out = FinishType::None;
-  else if (s == "BasketBall") out = FinishType::BasketBall;
-  else if (s == "Dinosaur") out = FinishType::Dinosaur;
-  else if (s == "Toilet") out = FinishType::Toilet;
-  else return false;
+  if (s != "parking") return FinishDecorationOf(s, out);
+  out = FinishType::None;
   return true;
 }
 

@@ -12,13 +12,10 @@ namespace kickramp {
 
 namespace {
 
+// The level list's "finish" text.
 const char* FinishName(FinishType f) {
-  switch (f) {
-    case FinishType::BasketBall: return "BasketBall";
-    case FinishType::Dinosaur: return "Dinosaur";
-    case FinishType::Toilet: return "Toilet";
-    default: return "parking";
-  }
+  const char* decoration = FinishDecorationName(f);
+  return decoration ? decoration : "parking";
 }
 
 // How the course ends for a driver: the first parking bay or finish body met.
