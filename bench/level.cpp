@@ -151,14 +151,22 @@ double RunToLine(const std::string& command, const std::string& marker, double& 
 
 // A later launch of the game, each in a fresh process, timed from the launch to the end of its
 // first frame (the game's "start-up: first frame done" line; in a window the frame is presented).
-// The first, untimed launch makes the data folder, so every timed one is a later launch. Also
-// reported: the whole process with its shutdown (`/usr/bin/time kickramp ... --frames 1`).
+// An untimed first launch makes the data folder and stores the welcome page as answered, so every
+// timed one is the launch of a player who has played before. Also reported: the whole process
+// with its shutdown (`/usr/bin/time kickramp ... --frames 1`).
 void StartUp(benchmark::State& state, const std::string& name, const std::string& options) {
   const std::string data = TempDir(name.c_str());
+  const std::string first = data + "/first_launch.lua";
+  if (FILE* f = std::fopen(first.c_str(), "w")) {
+    std::fputs("SetPref('IsGotWelcomeGift', 1)\n", f);
+    std::fclose(f);
+  }
+  std::string out;
+  if (Run(std::string(KR_KICKRAMP) + " --headless --log-level off --data-dir " + data + " --script " + first + " 2>&1", out) < 0)
+    return state.SkipWithError(("the first launch failed: " + out).c_str());
   const std::string cmd = std::string(KR_KICKRAMP) + " --frames 1 --log-level info --data-dir " + data + " " + options + " 2>&1";
   const std::string marker = "start-up: first frame done";
   double total = 0, totalSum = 0;
-  if (RunToLine(cmd, marker, total) < 0) return state.SkipWithError(("the launch failed: " + cmd).c_str());
   for (auto _ : state) {
     double ms = RunToLine(cmd, marker, total);
     if (ms < 0) return state.SkipWithError(("the launch failed: " + cmd).c_str());
