@@ -10,6 +10,12 @@
 
 #include "engine/net/curl_library.h"
 
+// CURLoption and CURLINFO are enums of int width, so va_start after them is well defined; clang
+// warns on any enum there, whatever its width.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace kr {
 
 namespace {
