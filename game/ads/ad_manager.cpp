@@ -56,23 +56,19 @@ std::string LevelMarker(const NumberedIntKey& perLevel, const IntKey& above, int
 // ------------------------------------------------------------------ configuration
 
 CommonConfig& AdManager::Config() {
-  XMLLoadHandler* loader = XMLLoadHandler::Instance.Get();
-  return loader ? loader->Common : builtIn_;
+  return XMLLoadHandler::SectionOr(&XMLLoadHandler::Common, builtIn_);
 }
 
 const CommonConfig& AdManager::Config() const {
-  const XMLLoadHandler* loader = XMLLoadHandler::Instance.Get();
-  return loader ? loader->Common : builtIn_;
+  return XMLLoadHandler::SectionOr(&XMLLoadHandler::Common, builtIn_);
 }
 
 const MenuAdConfig& AdManager::MenuAds() const {
-  const XMLLoadHandler* loader = XMLLoadHandler::Instance.Get();
-  return loader ? loader->MenuAds : builtInMenuAds_;
+  return XMLLoadHandler::SectionOr(&XMLLoadHandler::MenuAds, builtInMenuAds_);
 }
 
 PromotionImages& AdManager::Images() {
-  XMLLoadHandler* loader = XMLLoadHandler::Instance.Get();
-  return loader ? loader->Images : builtInImages_;
+  return XMLLoadHandler::SectionOr(&XMLLoadHandler::Images, builtInImages_);
 }
 
 double AdManager::Now() const { return GetEngine().GetTime().time; }

@@ -42,13 +42,11 @@ void ShowWithFallback(kr::Logger& log, const char* kind, bool primaryLoaded, boo
 // ------------------------------------------------------------------ configuration values
 
 CommonConfig& AllAdsHandler::NetworkConfig() {
-  XMLLoadHandler* loader = XMLLoadHandler::Instance.Get();
-  return loader ? loader->Common : builtIn_;
+  return XMLLoadHandler::SectionOr(&XMLLoadHandler::Common, builtIn_);
 }
 
 const CommonConfig& AllAdsHandler::NetworkConfig() const {
-  const XMLLoadHandler* loader = XMLLoadHandler::Instance.Get();
-  return loader ? loader->Common : builtIn_;
+  return XMLLoadHandler::SectionOr(&XMLLoadHandler::Common, builtIn_);
 }
 
 std::string AllAdsHandler::SecondaryGameID() const { return NetworkConfig().SecondaryGameID; }

@@ -64,6 +64,19 @@ class XMLLoadHandler : public kr::Component {
   PromotionImages Images;
   ConfigCallbacks Callbacks;
 
+  // A section of the loaded configuration, or `fallback` (the caller's built-in values) while the
+  // scene has no configuration loader. The reference is the loader's while it lives.
+  template <class T>
+  static T& SectionOr(T XMLLoadHandler::*section, T& fallback) {
+    XMLLoadHandler* loader = Instance.Get();
+    return loader ? loader->*section : fallback;
+  }
+  template <class T>
+  static const T& SectionOr(T XMLLoadHandler::*section, const T& fallback) {
+    const XMLLoadHandler* loader = Instance.Get();
+    return loader ? loader->*section : fallback;
+  }
+
   void OnCreate() override;
   void OnStart() override;
 
