@@ -7,6 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <unordered_set>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/render/camera.h"
 #include "engine/render/image_file.h"
@@ -146,17 +151,47 @@ void Renderer::BeforeSceneSwitch() {
 }
 
 void Renderer::AfterSceneSwitch() {
+  Impl& d = *impl_;
   // The frame that loaded the scene is not a frame of it.
-  impl_->presented = false;
-  impl_->adaptive.Restart();
+  d.presented = false;
+  d.adaptive.Restart();
+  // The last scene's batches go before the new scene's meshes are made, so the two are never held
+  // at once; every static piece left is baked again below.
+  if (!d.batches.empty()) {
+    d.FreeBatches();
+    for (MeshRenderer* r : d.renderers) r->batch_ = -1;
+    d.staticsDirty = true;
+  }
   // Bake the new scene's static pieces now rather than on its first drawn frame, and make the
   // meshes and textures of every renderer in it, the inactive ones too (the vehicles a level keeps
   // hidden until it shows one): behind the loading page, not on the frame that first draws them.
-  impl_->SweepTextures();
-  for (const MeshRenderer* r : impl_->engine->FindAll<MeshRenderer>(true)) impl_->Prepare(*r);
-  impl_->CheckStatics();
-  if (impl_->staticsDirty) impl_->RebuildStatics();
-  else if (impl_->staticsNew) impl_->BatchNewStatics();
+  d.SweepTextures();
+  std::unordered_set<const CachedMesh*> live;
+  auto keep = [&](const CachedMesh& m) {
+    live.insert(&m);
+    live.insert(m.lods.begin(), m.lods.end());
+  };
+  for (const MeshRenderer* r : d.engine->FindAll<MeshRenderer>(true)) keep(d.Prepare(*r));
+  for (const MeshRenderer* r : d.renderers) keep(d.MeshFor(r->Shape(), *r));  // those on their way out too
+  // Meshes no renderer of this scene uses go (primitives sized for the last course, buffers of its
+  // moving pieces); model files stay read, so a part the next scene shares costs nothing again.
+  // An inactive renderer forgets its mesh when it becomes active (Add), so none points at these.
+  for (auto it = d.meshes.begin(); it != d.meshes.end();) {
+    if (live.count(&it->second)) {
+      ++it;
+    } else {
+      d.Free(it->second.gpu);
+      it = d.meshes.erase(it);
+    }
+  }
+  d.CheckStatics();
+  if (d.staticsDirty) d.RebuildStatics();
+  else if (d.staticsNew) d.BatchNewStatics();
+#if defined(__GLIBC__)
+  // The old scene's objects and the driver's copies of its buffers were freed in small pieces that
+  // the allocator keeps unless told; behind the loading page is the time to give them back.
+  malloc_trim(0);
+#endif
 }
 
 void Renderer::RenderFrame() { impl_->Draw(); }

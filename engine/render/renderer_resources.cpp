@@ -107,7 +107,7 @@ const CachedMesh& Renderer::Impl::MeshOf(MeshRenderer& r) {
   return m;
 }
 
-void Renderer::Impl::Prepare(const MeshRenderer& r) {
+const CachedMesh& Renderer::Impl::Prepare(const MeshRenderer& r) {
   const CachedMesh& mesh = MeshFor(r.Shape(), r);
   // A static piece draws from its batch; a moving one from its own buffers at every level of detail.
   // Hidden ones (the vehicles a level keeps for the player's pick) upload when first drawn: the costly
@@ -119,6 +119,7 @@ void Renderer::Impl::Prepare(const MeshRenderer& r) {
   }
   const Material& m = r.GetMaterial();
   if (!m.texture.empty()) TextureId(ContentTexture(m.texture, "MeshRenderer.texture on " + r.GetObject().Path(), true));
+  return mesh;
 }
 
 GLuint Renderer::Impl::TextureId(const TexturePtr& t) {
@@ -272,6 +273,8 @@ void Renderer::Impl::SyncTargets() {
   int shadowSize = q.shadows ? q.shadowMapSize : 0;
   if (shadowSize > 0 && (shadow.size != shadowSize || shadow.blend != q.blendShadowTexels))
     MakeShadowMap(shadowSize, q.blendShadowTexels);
+  else if (shadowSize == 0 && shadow.tex)
+    FreeShadowMap();  // a level without shadows after a page with them (4 to 16 MB of depth)
 }
 
 }  // namespace kr

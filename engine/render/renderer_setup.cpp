@@ -212,8 +212,7 @@ Renderer::Impl::~Impl() {
   for (auto& [id, w] : uploaded) gl.DeleteTextures(1, &id);
   FreeTarget(scene);
   FreeTarget(final);
-  if (shadow.fbo) gl.DeleteFramebuffers(1, &shadow.fbo);
-  if (shadow.tex) gl.DeleteTextures(1, &shadow.tex);
+  FreeShadowMap();
   GLuint textures[] = {whiteTex, dummyShadow};
   gl.DeleteTextures(2, textures);
   GLuint buffers[] = {quadIbo, particleVbo, overlayVbo};

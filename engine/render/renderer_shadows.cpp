@@ -26,10 +26,14 @@ Mat4 OrthoForward(float halfSize, float n, float f) {
 
 }  // namespace
 
-bool Renderer::Impl::MakeShadowMap(int size, bool blend) {
+void Renderer::Impl::FreeShadowMap() {
   if (shadow.fbo) gl.DeleteFramebuffers(1, &shadow.fbo);
   if (shadow.tex) gl.DeleteTextures(1, &shadow.tex);
   shadow = {};
+}
+
+bool Renderer::Impl::MakeShadowMap(int size, bool blend) {
+  FreeShadowMap();
   shadow.size = size;
   shadow.blend = blend;
   gl.GenTextures(1, &shadow.tex);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -71,7 +72,10 @@ TEST(PictureCheck, MenuLevelAndResultsLookAsTheirReferences) {
   // KR_TEST_GL=es3: the same views on an OpenGL ES 3.0 context, against the same references.
   const char* gl = std::getenv("KR_TEST_GL");
   const bool es3 = gl && std::string(gl) == "es3";
-  const fs::path shots = fs::temp_directory_path() / (es3 ? "kr_picture_check_es3" : "kr_picture_check");
+  // One folder per source tree: checkouts that run their suites at the same time on one machine
+  // must not clear each other's shots.
+  const std::string tree = std::to_string(std::hash<std::string>{}(KR_SOURCE_DIR) % 1000000);
+  const fs::path shots = fs::temp_directory_path() / ((es3 ? "kr_picture_check_es3_" : "kr_picture_check_") + tree);
   fs::remove_all(shots);
   fs::create_directories(shots);
   const std::string refs = std::string(KR_SOURCE_DIR) + "/tests/app/pictures";

@@ -133,8 +133,8 @@ struct Renderer::Impl {
   const CachedMesh& MeshFor(const MeshShape& s, const MeshRenderer& who);
   const CachedMesh& MeshOf(MeshRenderer& r);
   // Makes the mesh (its model file and levels of detail) and the texture `r` draws with, without
-  // drawing; `r` may be inactive.
-  void Prepare(const MeshRenderer& r);
+  // drawing; `r` may be inactive. Returns the mesh.
+  const CachedMesh& Prepare(const MeshRenderer& r);
   const Model* ModelFile(const std::string& path, const MeshRenderer& who);
   GLuint TextureId(const TexturePtr& t);
   TexturePtr ContentTexture(const std::string& path, const std::string& who, bool repeat);
@@ -145,6 +145,7 @@ struct Renderer::Impl {
   bool MakeTarget(Target& t, int w, int h, int samples, bool withDepth);
   void FreeTarget(Target& t);
   bool MakeShadowMap(int size, bool blend);
+  void FreeShadowMap();
   void SyncSize();
   void SyncTargets();
   void CheckStatics();
