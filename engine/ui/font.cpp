@@ -4,45 +4,82 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
-#include <unordered_map>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "engine/core/content_files.h"
+#include <unordered_map>
+#include <utility>
 
 namespace kr {
 
 struct Font::Impl {
   std::string file;
-  std::vector<unsigned char> data;  // stb_truetype reads from it for the font's life
+  // The font file, which stb_truetype reads from for the font's life: mapped from disk (only the
+  // tables and outlines it reads become resident, a fraction of the file, and nothing is read or
+  // copied at start-up), or bytes held here when they came from the content files.
+  std::string bytes;
+  const unsigned char* data = nullptr;
+  std::size_t size = 0;
+  void* mapped = nullptr;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, gap = 0;  // font units
   mutable std::unordered_map<std::uint64_t, GlyphBitmap> glyphs;
+
+  ~Impl() {
+    if (mapped) ::munmap(mapped, size);
+  }
+  bool Init(std::string& error) {
+    int offset = size >= 12 ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&info, data, offset)) {
+      error = file + ": not a TrueType font";
+      return false;
+    }
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    return true;
+  }
 };
 
 Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& file, std::string& error) {
-  // One read of the whole file: a font is some 700 KB, which a stream iterator copies a character
-  // at a time (a tenth of a window's first frame).
-  std::string bytes, why;
-  if (!ReadDiskFile(file, bytes, why)) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
     error = file + ": cannot open the font file";
     return nullptr;
   }
-  return FromBytes(std::move(bytes), file, error);
+  std::shared_ptr<Font> f(new Font());
+  Impl& d = *f->impl_;
+  d.file = file;
+  if (st.st_size > 0) {
+    void* m = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (m != MAP_FAILED) {
+      d.mapped = m;
+      d.size = std::size_t(st.st_size);
+      d.data = static_cast<const unsigned char*>(m);
+    }
+  }
+  ::close(fd);
+  if (st.st_size > 0 && !d.mapped) {
+    error = file + ": cannot map the font file";
+    return nullptr;
+  }
+  if (!d.Init(error)) return nullptr;
+  return f;
 }
 
 std::shared_ptr<Font> Font::FromBytes(std::string bytes, const std::string& file, std::string& error) {
   std::shared_ptr<Font> f(new Font());
-  f->impl_->file = file;
-  f->impl_->data.assign(bytes.begin(), bytes.end());
-  const unsigned char* d = f->impl_->data.data();
-  int offset = f->impl_->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
-  if (offset < 0 || !stbtt_InitFont(&f->impl_->info, d, offset)) {
-    error = file + ": not a TrueType font";
-    return nullptr;
-  }
-  stbtt_GetFontVMetrics(&f->impl_->info, &f->impl_->ascent, &f->impl_->descent, &f->impl_->gap);
+  Impl& d = *f->impl_;
+  d.file = file;
+  d.bytes = std::move(bytes);
+  d.data = reinterpret_cast<const unsigned char*>(d.bytes.data());
+  d.size = d.bytes.size();
+  if (!d.Init(error)) return nullptr;
   return f;
 }
 
