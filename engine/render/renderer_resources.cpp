@@ -13,6 +13,14 @@
 
 namespace kr {
 
+namespace {
+
+// What makes an uploaded picture idle: not drawn for 10 s at 60 frames a second, and 256 KB or more.
+constexpr long long kIdleTextureFrames = 600;
+constexpr std::size_t kIdleTextureBytes = 256 * 1024;
+
+}  // namespace
+
 static_assert(sizeof(MeshVertex) == 32, "MeshVertex is uploaded as 3 + 3 + 2 floats");
 
 GpuMesh Renderer::Impl::Upload(const MeshData& m) {
@@ -127,6 +135,7 @@ GLuint Renderer::Impl::TextureId(const TexturePtr& t) {
   auto it = t->gpuId ? uploaded.find(t->gpuId) : uploaded.end();
   // gpuId may come from another renderer's context; only trust ids this renderer handed out.
   bool ours = it != uploaded.end() && it->second.lock().get() == t.get();
+  t->gpuDrawnFrame = frames;
   if (ours && t->gpuVersion == t->Version()) return t->gpuId;
   // Pixels() decodes a picture again if it dropped its pixels after an earlier upload.
   if (t->Pixels().size() != std::size_t(t->Width()) * std::size_t(t->Height()) * 4) return whiteTex;
@@ -172,8 +181,15 @@ TexturePtr Renderer::Impl::ContentTexture(const std::string& path, const std::st
 
 void Renderer::Impl::SweepTextures() {
   for (auto it = uploaded.begin(); it != uploaded.end();) {
-    if (it->second.expired()) {
+    std::shared_ptr<const Texture> t = it->second.lock();
+    // A large picture that can be decoded again and has not been drawn for a while (a page's picture
+    // kept by its page while another shows, a menu picture during a level) gives its GPU copy up
+    // too; drawing it again decodes and uploads it.
+    const bool idle = t && t->Redecodable() && frames - t->gpuDrawnFrame > kIdleTextureFrames &&
+                      std::size_t(t->Width()) * std::size_t(t->Height()) * 4 >= kIdleTextureBytes;
+    if (!t || idle) {
       gl.DeleteTextures(1, &it->first);
+      if (t) t->gpuId = 0;
       it = uploaded.erase(it);
     } else {
       ++it;

@@ -64,6 +64,8 @@ class Texture {
     if (encoded_) std::vector<std::uint8_t>().swap(pixels_);
   }
   bool PixelsHeld() const { return !pixels_.empty(); }
+  // True when dropped pixels can be had again (KeepEncoded and no change since).
+  bool Redecodable() const { return encoded_ != nullptr; }
   // Bumped on every change; the renderer re-uploads when it differs from what it uploaded.
   std::uint64_t Version() const { return version_; }
   void Touch() { ++version_; }
@@ -75,6 +77,7 @@ class Texture {
   // Renderer-private upload state.
   mutable std::uint32_t gpuId = 0;
   mutable std::uint64_t gpuVersion = 0;
+  mutable long long gpuDrawnFrame = 0;  // the renderer's frame that last drew it
 
  private:
   int width_ = 0, height_ = 0;

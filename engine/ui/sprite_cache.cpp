@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -25,6 +26,17 @@ bool DecodeSprite(const std::string& encoded, int width, int height, std::vector
   if (w == width && h == height) rgba.assign(px, px + std::size_t(w) * std::size_t(h) * 4);
   stbi_image_free(px);
   return w == width && h == height;
+}
+
+// A generated shape's "file": its kind and corner radius (the size is the texture's), from which
+// its pixels are drawn again after the renderer dropped them.
+bool RedrawShape(const std::string& encoded, int width, int height, std::vector<std::uint8_t>& rgba) {
+  int shape = 0, radius = 0;
+  if (std::sscanf(encoded.c_str(), "%d %d", &shape, &radius) != 2) return false;
+  Texture t;
+  SpriteCache::DrawShape(SpriteShape(shape), width, height, radius, t);
+  rgba = std::move(t.MutablePixels());
+  return true;
 }
 
 }  // namespace
@@ -87,6 +99,7 @@ TexturePtr SpriteCache::Shape(SpriteShape shape, int width, int height, int radi
   auto t = std::make_shared<Texture>();
   DrawShape(shape, w, h, r, *t);
   t->name = shape == SpriteShape::Ellipse ? "ellipse" : "rounded rectangle";
+  t->KeepEncoded(std::make_shared<const std::string>(std::to_string(int(shape)) + " " + std::to_string(r)), &RedrawShape);
   shapes_[key] = {t, true};
   return t;
 }

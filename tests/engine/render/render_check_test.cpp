@@ -253,12 +253,13 @@ TEST(RenderCheck, OverlayDrawsOverTheSceneInWindowPixels) {
 }
 
 // A picture decoded from a file gives its pixels up once uploaded, is decoded again where it is
-// uploaded anew (another renderer's context), and forgets the file once its pixels change.
+// uploaded anew (another renderer's context, or the same one after it sat undrawn long enough to
+// give its GPU copy up too), and forgets the file once its pixels change.
 TEST(RenderCheck, FilePictureDropsItsPixelsOnceUploadedAndIsDecodedAgainWhenNeeded) {
   auto picture = std::make_shared<Texture>();
   {
     RenderWorld files;
-    Texture orange(2, 2);
+    Texture orange(256, 256);  // large enough to give its GPU copy up when idle
     auto& op = orange.MutablePixels();
     for (std::size_t i = 0; i < op.size(); i += 4) op[i] = 255, op[i + 1] = 128, op[i + 3] = 255;
     std::string err, path = files.TempDir() + "/orange.png";
@@ -268,7 +269,7 @@ TEST(RenderCheck, FilePictureDropsItsPixelsOnceUploadedAndIsDecodedAgainWhenNeed
     ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), path, *picture, err)) << err;
     picture->KeepEncoded(std::make_shared<const std::string>(std::move(bytes)), &DecodeImagePixels);
   }
-  auto draw = [&](Rgb expected) {
+  auto draw = [&](Rgb expected, bool idleBetween) {
     RenderWorld w;
     if (!w.R()) GTEST_SKIP() << w.GlError();
     MakeCamera(w.E(), {0, 0, -3}, {0, 0, 0});
@@ -281,16 +282,23 @@ TEST(RenderCheck, FilePictureDropsItsPixelsOnceUploadedAndIsDecodedAgainWhenNeed
     w.Screen().overlay.quads.push_back(q);
     Texture img = w.Shot();
     EXPECT_TRUE(Near(PixelAt(img, 30, 30), expected));
+    if (!idleBetween) return;
+    w.Screen().overlay.quads.clear();
+    for (int i = 0; i < 1000; ++i) w.R()->RenderFrame();
+    EXPECT_EQ(picture->gpuId, 0u) << "an idle picture keeps its GPU copy";
+    w.Screen().overlay.quads.push_back(q);
+    img = w.Shot();
+    EXPECT_TRUE(Near(PixelAt(img, 30, 30), expected));
   };
   for (int context = 0; context < 2; ++context) {
     SCOPED_TRACE(context);
-    draw({255, 128, 0});
+    draw({255, 128, 0}, context == 0);
     EXPECT_FALSE(picture->PixelsHeld());
   }
   auto& px = picture->MutablePixels();  // decoded again to be changed
-  ASSERT_EQ(px.size(), 16u);
+  ASSERT_EQ(px.size(), 256u * 256u * 4u);
   for (std::size_t i = 0; i < px.size(); i += 4) px[i] = 0;
-  draw({0, 128, 0});
+  draw({0, 128, 0}, false);
   EXPECT_TRUE(picture->PixelsHeld());
 }
 
