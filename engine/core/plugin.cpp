@@ -42,8 +42,16 @@ void* FindPluginSymbol(const std::string& name, const char* symbol, std::string&
     }
     return address;
   }
-  error = "the plugin " + file + " is not installed (looked in " + looked + ")";
-  return nullptr;
+  // Then where the system's loader looks (LD_LIBRARY_PATH, an installation's library folders, a
+  // phone app's native library folder, where the process is no executable of ours).
+  void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  if (!handle) {
+    error = "the plugin " + file + " is not installed (looked in " + looked + " and the system's library path)";
+    return nullptr;
+  }
+  void* address = dlsym(handle, symbol);
+  if (!address) error = file + " has no entry point " + symbol + " (a plugin of another build)";
+  return address;
 }
 
 }  // namespace kr

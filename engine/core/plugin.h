@@ -14,7 +14,8 @@
 namespace kr {
 
 // The address of `symbol` in plugin `name`, loaded from the running executable's folder, else from
-// the build's plugin folder (tests and benchmarks run from other folders). The plugin stays loaded
+// the build's plugin folder (tests and benchmarks run from other folders), else from the system's
+// library path. The plugin stays loaded
 // for the life of the process; a second call finds it loaded. Null with `error` naming the file
 // and the loader's reason (a missing plugin, a library it needs that is not installed).
 void* FindPluginSymbol(const std::string& name, const char* symbol, std::string& error);

@@ -20,7 +20,7 @@ namespace kr {
 
 namespace {
 
-constexpr const char* kCurlLibrary = "libcurl.so.4";
+constexpr const char* kCurlLibrary = KR_CURL_SONAME;
 
 struct CurlLibrary {
   void* handle = nullptr;

@@ -1,5 +1,5 @@
 // libcurl, loaded the first time a request goes to curl (engine/net/curl_library.cpp defines every
-// curl function the web client calls and forwards it to libcurl.so.4). Most runs read only the
+// curl function the web client calls and forwards it to libcurl, libcurl.so.4 on Debian). Most runs read only the
 // bundled configuration server, which the content layer serves, and never load curl and the
 // libraries under it (TLS, Kerberos, LDAP, SSH).
 #pragma once

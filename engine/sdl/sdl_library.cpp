@@ -16,7 +16,7 @@ namespace kr {
 
 namespace {
 
-constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+constexpr const char* kSdlLibrary = KR_SDL2_SONAME;
 
 struct SdlLibrary {
   void* handle = nullptr;
