@@ -1,6 +1,7 @@
-// Peak resident memory of the shipped game, run as its own process for 10 s: level 5 and the game's
-// own start (splash, then the menu with the pictures it fetches) in a window, which needs an X
-// display (xvfb-run -a -s '-screen 0 1280x720x24'), and level 5 headless beside them. The figure is
+// Peak resident memory of the shipped game, run as its own process: level 5 and the game's own start
+// (splash, then the menu with the pictures it fetches) for 10 s each in a window, the menu then
+// level 5 as a player goes (tools/perf/menu_then_level.lua), which needs an X display
+// (xvfb-run -a -s '-screen 0 1280x720x24'), and level 5 headless beside them. The figure is
 // the process's peak resident set (wait4's ru_maxrss): it counts what the graphics driver keeps in
 // the process too, which on a software rasteriser is its textures, buffers, frame images and
 // compiled shaders, and the pages of its compiler library it has run.
@@ -26,7 +27,8 @@ double PeakResidentMiB(const std::vector<std::string>& args) {
   const std::string data = (std::filesystem::temp_directory_path() / "kickramp_bench_memory").string();
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
-  std::vector<std::string> all = {KR_KICKRAMP, "--log-level", "off", "--data-dir", data, "--seconds", "10"};
+  std::vector<std::string> all = {KR_KICKRAMP, "--log-level", "off", "--data-dir", data};
+  if (args.empty() || args[0] != "--script") all.insert(all.end(), {"--seconds", "10"});
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
@@ -61,6 +63,10 @@ BENCHMARK_CAPTURE(BM_PeakResident, window_level5, true, std::vector<std::string>
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_PeakResident, window_start_to_menu, true, std::vector<std::string>{})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_PeakResident, window_menu_then_level5, true,
+                  std::vector<std::string>{"--script", KR_SOURCE_DIR "/tools/perf/menu_then_level.lua"})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_PeakResident, headless_level5, false, std::vector<std::string>{"--scene", "InGame5"})

@@ -165,7 +165,11 @@ void Renderer::AfterSceneSwitch() {
   // Bake the new scene's static pieces now rather than on its first drawn frame, and make the
   // meshes and textures of every renderer in it, the inactive ones too (the vehicles a level keeps
   // hidden until it shows one): behind the loading page, not on the frame that first draws them.
+  // First the last scene's pictures and the frame images and shadow map of its quality level go
+  // (the new scene has set its own by now), so they are not held beside the new scene's meshes.
   d.SweepTextures();
+  d.SyncSize();
+  d.SyncTargets();
   std::unordered_set<const CachedMesh*> live;
   auto keep = [&](const CachedMesh& m) {
     live.insert(&m);
