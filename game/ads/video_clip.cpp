@@ -20,7 +20,11 @@ kr::Routine PlayClip(kr::Logger& log, std::shared_ptr<kr::VideoPlayer> player, s
   player->Stop();
   player->Prepare(path);
   log.Info("---- VideoController Play_Video");
-  co_await kr::WaitUntil([player] { return player->IsPrepared() || player->HasFailed(); });
+  // The wait captures the plain pointer: this frame's `player` keeps the player alive, and a
+  // lambda temporary holding a shared_ptr inside a co_await expression is destroyed twice by GCC 12,
+  // which released one reference too many and freed the player under its owner.
+  kr::VideoPlayer* const p = player.get();
+  co_await kr::WaitUntil([p] { return p->IsPrepared() || p->HasFailed(); });
   if (player->HasFailed()) {
     LogAdError(log, where, player->Error());
     co_return;
