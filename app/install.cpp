@@ -4,6 +4,7 @@
 
 #include "engine/ads/ads_service.h"
 #include "engine/audio/audio_service.h"
+#include "engine/audio/deferred_audio_backend.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/audio/silent_audio_backend.h"
 #include "engine/core/engine.h"
@@ -81,9 +82,9 @@ bool InstallServices(Engine& engine, const AppOptions& options) {
       mo.frequency = int(s.GetInt("audio.frequency", mo.frequency));
       mo.bufferFrames = int(s.GetInt("audio.buffer_frames", mo.bufferFrames));
       mo.voices = int(s.GetInt("audio.voices", mo.voices));
-      std::string err;
-      out = OpenSdlMixerBackend(mo, err);
-      if (!out) engine.Log().Warning("audio: " + err + "; the game runs silent");
+      // The device opens after the first frame is presented; its libraries load meanwhile.
+      out = std::make_unique<DeferredAudioBackend>(
+          engine.Log(), [mo](std::string& err) { return OpenSdlMixerBackend(mo, err); }, &LoadSdlMixerPlugin);
     }
     if (!out) out = std::make_unique<SilentAudioBackend>();
     engine.AddService(std::make_unique<AudioService>(engine, std::move(out)));

@@ -12,6 +12,7 @@
 #include "engine/audio/audio_service.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_info.h"
+#include "engine/audio/deferred_audio_backend.h"
 #include "engine/audio/silent_audio_backend.h"
 #include "engine/core/engine.h"
 
@@ -272,6 +273,83 @@ TEST_F(AudioTest, ClipAtPointIsAttenuatedAndPannedByTheListener) {
 
   ears->SetActive(false);
   EXPECT_EQ(audio->Listener(), nullptr);
+}
+
+// The sound card opened after the first frame: a recording backend stands in for the device.
+TEST(DeferredAudioBackendTest, VoicesStartedBeforeTheDeviceOpensPlayOnItAfterwards) {
+  Logger log;
+  auto* device = new SilentAudioBackend;
+  bool prepared = false;
+  DeferredAudioBackend audio(log, [&](std::string&) { return std::unique_ptr<AudioBackend>(device); },
+                             [&] { prepared = true; });
+  std::string error;
+  double length = 0;
+  auto make = [&](const std::string& path, int frames) {
+    auto data = audio.Load(Wav(1, 2, 44100, 16, frames), path, length, error);
+    return std::make_shared<AudioClip>(path, length, std::move(data));
+  };
+  AudioClipPtr music = make("music.wav", 44100), click = make("click.wav", 441), paused = make("paused.wav", 44100);
+  EXPECT_EQ(audio.Load("not a sound", "broken.wav", length, error), nullptr);
+  EXPECT_NE(error.find("broken.wav"), std::string::npos) << error;
+
+  VoiceRequest r;
+  r.clip = music.get(), r.volume = 0.5f, r.loop = true;
+  VoiceId m = audio.Start(r);
+  r.clip = click.get(), r.volume = 1, r.loop = false;
+  VoiceId c = audio.Start(r);
+  r.clip = paused.get();
+  VoiceId p = audio.Start(r);
+  audio.SetPaused(p, true);
+  audio.Update(0.02);  // the first frame: nothing is opened yet
+  EXPECT_FALSE(audio.Tried());
+  EXPECT_EQ(audio.State(c), VoiceState::Stopped) << "the 10 ms click ended while the device was closed";
+  EXPECT_EQ(audio.State(m), VoiceState::Playing);
+
+  audio.Update(0.02);
+  ASSERT_TRUE(audio.Tried());
+  EXPECT_TRUE(prepared);
+  EXPECT_EQ(audio.Device(), device);
+  ASSERT_EQ(device->Plays().size(), 2u) << "the music and the paused sound, not the click that ended";
+  EXPECT_EQ(device->Plays()[0].clip, "music.wav");
+  EXPECT_FLOAT_EQ(device->Plays()[0].volume, 0.5f);
+  EXPECT_TRUE(device->Plays()[0].loop);
+  EXPECT_EQ(audio.State(m), VoiceState::Playing);
+  EXPECT_EQ(audio.State(p), VoiceState::Paused);
+  audio.SetVolume(m, 0.25f);
+  EXPECT_FLOAT_EQ(device->VoiceVolume(1), 0.25f) << "the same voice id reaches the device's voice";
+  audio.Stop(m);
+  EXPECT_EQ(device->LiveVoices(), 1);
+
+  // After the open, clips go to the device and voices start on it at once.
+  AudioClipPtr late = make("late.wav", 44100);
+  r.clip = late.get();
+  EXPECT_NE(audio.State(audio.Start(r)), VoiceState::Stopped);
+  EXPECT_EQ(device->CountPlays("late.wav"), 1u);
+}
+
+TEST(DeferredAudioBackendTest, ADeviceThatCannotOpenLeavesTheRunSilentAndKeepingTime) {
+  Logger log;
+  int opens = 0;
+  DeferredAudioBackend audio(log, [&](std::string& why) {
+    ++opens;
+    why = "no sound card";
+    return std::unique_ptr<AudioBackend>();
+  });
+  std::string error;
+  double length = 0;
+  auto clip = std::make_shared<AudioClip>("a.wav", 0.1, audio.Load(Wav(1, 1, 1000, 16, 100), "a.wav", length, error));
+  VoiceRequest r;
+  r.clip = clip.get();
+  VoiceId v = audio.Start(r);
+  audio.OpenNow();
+  audio.Update(0.05);
+  EXPECT_EQ(opens, 1);
+  EXPECT_TRUE(log.Contains("audio: no sound card; the game runs silent"));
+  EXPECT_EQ(audio.State(v), VoiceState::Playing);
+  audio.Update(0.06);
+  EXPECT_EQ(audio.State(v), VoiceState::Stopped) << "a voice still ends when its clip would have";
+  EXPECT_NE(audio.Start(r), 0u) << "later sounds start silently, without a no-free-voice miss";
+  EXPECT_EQ(opens, 1);
 }
 
 }  // namespace
