@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/engagement/daily_rewards.h"
 #include "game/flow/loading.h"
@@ -26,6 +27,16 @@ KR_REGISTER_COMPONENT(DailyBonusScript1) {
 }
 
 namespace {
+
+// Puts a calendar element at (x, y) on the calendar. An element that was never laid out (hidden
+// until now, or moved before the page's first layout) would be put back at its authored place by
+// that first layout; laid out first, the layout keeps the move.
+void PlaceOnCalendar(const kr::Ref<kr::Object>& element, float x, float y) {
+  kr::Object* o = element.Get();
+  if (!o) return;
+  if (auto* rt = o->GetComponent<kr::RectTransform>()) rt->EnsureLayout();
+  o->SetLocalPosition({x, y, 0});
+}
 
 CalendarState ReadCalendar(const kr::Prefs& p) {
   return {keys::TempForMonth.Get(p),   keys::MonthNumber.Get(p),   keys::ValueToAdd.Get(p),
@@ -80,7 +91,7 @@ void DailyBonusScript1::GiveDailyBonus() {
   if (day.text && DayilyBonusText) DayilyBonusText->SetText(day.text);
   const std::array<const kr::Ref<kr::Object>*, 7> markers = {&b0, &B2, &B3, &B4, &B5, &B6, &B7};
   for (int i = 0; i < day.markers; ++i) PageSet::Show(*markers[static_cast<std::size_t>(i)], true);
-  if (TodayClaimBtn) TodayClaimBtn->SetLocalPosition({day.claimX, day.claimY, 0});
+  PlaceOnCalendar(TodayClaimBtn, day.claimX, day.claimY);
 }
 
 void DailyBonusScript1::DailyFunction(std::string Button) {
@@ -94,7 +105,7 @@ void DailyBonusScript1::DailyFunction(std::string Button) {
   const CalendarClaimMark mark = CalendarClaimFor(n);
   const std::array<const kr::Ref<kr::Object>*, 7> marks = {&r1, &r2, &r3, &r4, &r5, &r6, &r7};
   PageSet::Show(*marks[static_cast<std::size_t>(mark.mark - 1)], true);
-  if (RightMarkObj) RightMarkObj->SetLocalPosition({mark.x, mark.y, 0});
+  PlaceOnCalendar(RightMarkObj, mark.x, mark.y);
   if (mark.unlocksVehicle10) keys::DinoUnlocked.Set(prefs, 10, true);
   PageSet::Show(Particle, true);
   Invoke(&DailyBonusScript1::ClaimBtnAction, kClaimDelaySeconds);
