@@ -20,13 +20,10 @@ struct DeferredAudioBackend::Clip : AudioClipData {
   std::unique_ptr<AudioClip> device;  // the device's decoded clip
 };
 
-DeferredAudioBackend::DeferredAudioBackend(Logger& log, Opener open, std::function<void()> prepare)
-    : log_(log), open_(std::move(open)) {
-  if (prepare) prepare_ = std::thread(std::move(prepare));
-}
+DeferredAudioBackend::DeferredAudioBackend(Logger& log, Opener open)
+    : log_(log), open_(std::move(open)) {}
 
 DeferredAudioBackend::~DeferredAudioBackend() {
-  if (prepare_.joinable()) prepare_.join();
   for (Clip* c : waiting_) c->owner = nullptr;
   for (const Voice& v : voices_)
     if (v.device && device_) device_->Stop(v.device);
@@ -86,7 +83,6 @@ VoiceId DeferredAudioBackend::StartOnDevice(const Voice& v) {
 void DeferredAudioBackend::OpenNow() {
   if (tried_) return;
   tried_ = true;
-  if (prepare_.joinable()) prepare_.join();
   std::string error;
   device_ = open_(error);
   if (!device_) log_.Warning("audio: " + error + "; the game runs silent");

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -24,9 +23,7 @@ class DeferredAudioBackend : public AudioBackend {
  public:
   // Null with `error` saying why there is no sound card. Runs on the main thread.
   using Opener = std::function<std::unique_ptr<AudioBackend>(std::string& error)>;
-  // `prepare` runs on a worker thread from construction on and is waited for before `open` (loading
-  // the device's libraries while the window opens); it must make no call that needs the main thread.
-  DeferredAudioBackend(Logger& log, Opener open, std::function<void()> prepare = {});
+  DeferredAudioBackend(Logger& log, Opener open);
   ~DeferredAudioBackend() override;
 
   const char* Name() const override { return device_ ? device_->Name() : "deferred"; }
@@ -64,7 +61,6 @@ class DeferredAudioBackend : public AudioBackend {
 
   Logger& log_;
   Opener open_;
-  std::thread prepare_;
   std::unique_ptr<AudioBackend> device_;
   bool tried_ = false;
   int updates_ = 0;

@@ -15,9 +15,4 @@ std::unique_ptr<AudioBackend> OpenSdlMixerBackend(const SdlMixerOptions& options
   return std::unique_ptr<AudioBackend>(open(options, error));
 }
 
-void LoadSdlMixerPlugin() {
-  std::string why;
-  FindPluginSymbol("sdl_mixer", "KrOpenSdlMixerBackend", why);
-}
-
 }  // namespace kr

@@ -20,8 +20,5 @@ struct SdlMixerOptions {
 // Null with `error` saying why the device could not be opened (no sound card, no server, the
 // plugin or a library it needs is not installed).
 std::unique_ptr<AudioBackend> OpenSdlMixerBackend(const SdlMixerOptions& options, std::string& error);
-// Maps the plugin and its libraries without touching SDL, so any thread may call it; a later open
-// finds them loaded. A failure is reported by the open.
-void LoadSdlMixerPlugin();
 
 }  // namespace kr

@@ -279,9 +279,7 @@ TEST_F(AudioTest, ClipAtPointIsAttenuatedAndPannedByTheListener) {
 TEST(DeferredAudioBackendTest, VoicesStartedBeforeTheDeviceOpensPlayOnItAfterwards) {
   Logger log;
   auto* device = new SilentAudioBackend;
-  bool prepared = false;
-  DeferredAudioBackend audio(log, [&](std::string&) { return std::unique_ptr<AudioBackend>(device); },
-                             [&] { prepared = true; });
+  DeferredAudioBackend audio(log, [&](std::string&) { return std::unique_ptr<AudioBackend>(device); });
   std::string error;
   double length = 0;
   auto make = [&](const std::string& path, int frames) {
@@ -307,7 +305,6 @@ TEST(DeferredAudioBackendTest, VoicesStartedBeforeTheDeviceOpensPlayOnItAfterwar
 
   audio.Update(0.02);
   ASSERT_TRUE(audio.Tried());
-  EXPECT_TRUE(prepared);
   EXPECT_EQ(audio.Device(), device);
   ASSERT_EQ(device->Plays().size(), 2u) << "the music and the paused sound, not the click that ended";
   EXPECT_EQ(device->Plays()[0].clip, "music.wav");
