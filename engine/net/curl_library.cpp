@@ -4,10 +4,10 @@
 // encodes in the option's number, as curl itself reads it.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
 
+#include "engine/core/system_library.h"
 #include "engine/net/curl_library.h"
 
 // CURLoption and CURLINFO are enums of int width, so va_start after them is well defined; clang
@@ -22,35 +22,21 @@ namespace {
 
 constexpr const char* kCurlLibrary = KR_CURL_SONAME;
 
-struct CurlLibrary {
-  void* handle = nullptr;
-  std::string error;
-};
-
-const CurlLibrary& Library() {
-  static const CurlLibrary library = [] {
-    CurlLibrary l;
-    l.handle = dlopen(kCurlLibrary, RTLD_LAZY | RTLD_LOCAL);
-    if (!l.handle) {
-      const char* why = dlerror();
-      l.error = std::string("cannot load libcurl: ") + (why ? why : kCurlLibrary);
-    }
-    return l;
-  }();
+const SystemLibrary& Library() {
+  static const SystemLibrary library(kCurlLibrary, "libcurl");
   return library;
 }
 
 template <typename F>
 F Resolve(const char* name) {
-  const CurlLibrary& l = Library();
-  return l.handle ? reinterpret_cast<F>(dlsym(l.handle, name)) : nullptr;
+  return Library().Resolve<F>(name);
 }
 
 }  // namespace
 
 bool LoadCurl(std::string& error) {
-  if (Library().handle) return true;
-  error = Library().error;
+  if (Library().Loaded()) return true;
+  error = Library().Error();
   return false;
 }
 

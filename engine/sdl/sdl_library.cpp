@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "engine/core/system_library.h"
 #include "engine/sdl/sdl.h"
 
 namespace kr {
@@ -18,28 +19,14 @@ namespace {
 
 constexpr const char* kSdlLibrary = KR_SDL2_SONAME;
 
-struct SdlLibrary {
-  void* handle = nullptr;
-  std::string error;  // why it did not load
-};
-
-const SdlLibrary& Library() {
-  static const SdlLibrary library = [] {
-    SdlLibrary l;
-    l.handle = dlopen(kSdlLibrary, RTLD_LAZY | RTLD_LOCAL);
-    if (!l.handle) {
-      const char* why = dlerror();
-      l.error = std::string("cannot load SDL2: ") + (why ? why : kSdlLibrary);
-    }
-    return l;
-  }();
+const SystemLibrary& Library() {
+  static const SystemLibrary library(kSdlLibrary, "SDL2");
   return library;
 }
 
 template <typename F>
 F Resolve(const char* name) {
-  const SdlLibrary& l = Library();
-  return l.handle ? reinterpret_cast<F>(dlsym(l.handle, name)) : nullptr;
+  return Library().Resolve<F>(name);
 }
 
 }  // namespace
@@ -68,7 +55,7 @@ void SDLCALL SDL_QuitSubSystem(Uint32 flags) {
 }
 
 const char* SDLCALL SDL_GetError(void) {
-  if (!kr::SdlLoaded()) return kr::Library().error.c_str();
+  if (!kr::SdlLoaded()) return kr::Library().Error().c_str();
   static const auto f = kr::Resolve<decltype(&SDL_GetError)>("SDL_GetError");
   return f ? f() : "";
 }
