@@ -1,5 +1,6 @@
 #include "engine/render/image_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -60,6 +61,23 @@ bool WritePngFile(const std::string& path, const Texture& image, std::string& er
     return false;
   }
   return true;
+}
+
+void HalveRgba(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out, int& outWidth,
+               int& outHeight) {
+  outWidth = std::max(1, width / 2);
+  outHeight = std::max(1, height / 2);
+  out.resize(std::size_t(outWidth) * std::size_t(outHeight) * 4);
+  const std::size_t row = std::size_t(width) * 4;
+  for (int y = 0; y < outHeight; ++y) {
+    const std::uint8_t* r0 = rgba + std::size_t(std::min(2 * y, height - 1)) * row;
+    const std::uint8_t* r1 = rgba + std::size_t(std::min(2 * y + 1, height - 1)) * row;
+    std::uint8_t* d = out.data() + std::size_t(y) * std::size_t(outWidth) * 4;
+    for (int x = 0; x < outWidth; ++x) {
+      const std::size_t a = std::size_t(std::min(2 * x, width - 1)) * 4, b = std::size_t(std::min(2 * x + 1, width - 1)) * 4;
+      for (int c = 0; c < 4; ++c) *d++ = std::uint8_t((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+    }
+  }
 }
 
 }  // namespace kr

@@ -19,6 +19,11 @@ bool DecodeImage(const void* data, std::size_t size, const std::string& what, Te
 // A Texture::Decoder over the decoders above: the pixels of an image file's bytes, which must be
 // width x height.
 bool DecodeImagePixels(const std::string& encoded, int width, int height, std::vector<std::uint8_t>& rgba);
+// The next smaller mipmap level of `width` x `height` RGBA8 pixels into `out`: each side halved,
+// rounded down, at least 1; a texel is the rounded mean of the 2x2 block it covers (an odd side's
+// last row or column is left out, a side of 1 repeats its one row or column).
+void HalveRgba(const std::uint8_t* rgba, int width, int height, std::vector<std::uint8_t>& out, int& outWidth,
+               int& outHeight);
 // Writes `image` as a PNG. False with `error` naming the file when it cannot be written.
 bool WritePngFile(const std::string& path, const Texture& image, std::string& error);
 

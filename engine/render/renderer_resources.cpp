@@ -150,7 +150,18 @@ GLuint Renderer::Impl::TextureId(const TexturePtr& t) {
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   // Tiled surface textures get mipmaps (they are seen at a distance); interface images do not.
   const bool mips = t->repeat && t->linear;
-  if (mips) gl.GenerateMipmap(GL_TEXTURE_2D);
+  // The levels are made here: on a software rasteriser glGenerateMipmap compiles a blit shader on
+  // its first call, 0.1 s of a launch's first scene.
+  if (mips) {
+    std::vector<std::uint8_t> level, next;
+    const std::uint8_t* src = t->Pixels().data();
+    for (int l = 1, w = t->Width(), h = t->Height(); w > 1 || h > 1; ++l) {
+      HalveRgba(src, w, h, next, w, h);
+      level.swap(next);
+      src = level.data();
+      gl.TexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, src);
+    }
+  }
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                    mips ? GL_LINEAR_MIPMAP_LINEAR : (t->linear ? GL_LINEAR : GL_NEAREST));
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->linear ? GL_LINEAR : GL_NEAREST);
