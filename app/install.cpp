@@ -1,10 +1,6 @@
 #include "app/install.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/ads/ads_service.h"
 #include "engine/audio/audio_service.h"
@@ -28,45 +24,6 @@
 #include "engine/video/video.h"
 
 namespace kr {
-
-namespace {
-
-// Where no sound server runs, libpulse forks to start one (autospawn) before SDL falls back to
-// ALSA: a daemon the player did not ask for, and tens of milliseconds of the sound card's opening.
-// The client configuration the game hands libpulse is the system's with autospawn off; a player's
-// own (the variable already set, or their client.conf) is left as it is. Called while the process
-// has no other thread, since it changes the environment.
-void NoSoundServerAutospawn(const std::string& dataFolder, Logger& log) {
-  if (std::getenv("PULSE_CLIENTCONFIG")) return;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  const std::string user = xdg && *xdg ? std::string(xdg) : home && *home ? std::string(home) + "/.config" : "";
-  std::error_code ec;
-  if (!user.empty() && std::filesystem::exists(user + "/pulse/client.conf", ec)) return;
-  std::string text;
-  {
-    std::ifstream system("/etc/pulse/client.conf", std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(system), {});
-  }
-  if (!text.empty() && text.back() != '\n') text += '\n';
-  text += "autospawn = no\n";  // the last setting of a key wins
-  const std::string file = dataFolder + "/pulse-client.conf";
-  std::string old;
-  {
-    std::ifstream in(file, std::ios::binary);
-    old.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  if (old != text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!(out << text)) {
-      log.Warning("audio: cannot write " + file + "; a missing sound server may be started");
-      return;
-    }
-  }
-  setenv("PULSE_CLIENTCONFIG", file.c_str(), 0);
-}
-
-}  // namespace
 
 bool InstallServices(Engine& engine, const AppOptions& options) {
   // Order matters: services run their frame hooks in the order they are added.
@@ -128,7 +85,6 @@ bool InstallServices(Engine& engine, const AppOptions& options) {
       // The device opens after the first frame is presented; its libraries load meanwhile.
       out = std::make_unique<DeferredAudioBackend>(
           engine.Log(), [mo](std::string& err) { return OpenSdlMixerBackend(mo, err); });
-      NoSoundServerAutospawn(engine.GetPaths().data, engine.Log());
     }
     if (!out) out = std::make_unique<SilentAudioBackend>();
     engine.AddService(std::make_unique<AudioService>(engine, std::move(out)));
