@@ -27,11 +27,6 @@ const SystemLibrary& Library() {
   return library;
 }
 
-template <typename F>
-F Resolve(const char* name) {
-  return Library().Resolve<F>(name);
-}
-
 }  // namespace
 
 bool LoadCurl(std::string& error) {
@@ -42,7 +37,7 @@ bool LoadCurl(std::string& error) {
 
 }  // namespace kr
 
-#define KR_CURL_FORWARD(name) static const auto f = kr::Resolve<decltype(&name)>(#name)
+#define KR_CURL_FORWARD(name) static const auto f = kr::Library().Resolve<decltype(&name)>(#name)
 
 void curl_easy_cleanup(CURL* curl) {
   KR_CURL_FORWARD(curl_easy_cleanup);
