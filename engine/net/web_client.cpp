@@ -64,15 +64,6 @@ std::string FileUrlPath(const std::string& url) {
   return out;
 }
 
-bool RedecodeImage(const std::string& encoded, int width, int height, std::vector<std::uint8_t>& rgba) {
-  Texture t;
-  std::string reason;
-  std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(encoded.data()), encoded.size());
-  if (!DecodeImage(bytes, t, reason) || t.Width() != width || t.Height() != height) return false;
-  rgba = std::move(t.MutablePixels());
-  return true;
-}
-
 // Decodes an image response into the request's picture (which keeps the file and frees the decoded
 // pixels until drawn: a page may fetch several pictures and show one); the body goes.
 void TakeImage(WebRequestState& s, std::string& reason) {
@@ -80,7 +71,7 @@ void TakeImage(WebRequestState& s, std::string& reason) {
   std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(s.body.data()), s.body.size());
   if (!DecodeImage(bytes, *tex, reason)) return;
   tex->name = s.url;
-  tex->KeepEncoded(std::make_shared<const std::string>(std::move(s.body)), &RedecodeImage);
+  tex->KeepImageFile(std::make_shared<const std::string>(std::move(s.body)));
   tex->DropPixels();
   s.image = std::move(tex);
   std::string().swap(s.body);

@@ -43,14 +43,6 @@ bool DecodeImage(const void* data, std::size_t size, const std::string& what, Te
   return Take(px, w, h, what, out, error);
 }
 
-bool DecodeImagePixels(const std::string& encoded, int width, int height, std::vector<std::uint8_t>& rgba) {
-  Texture t;
-  std::string error;
-  if (!DecodeImage(encoded.data(), encoded.size(), "", t, error) || t.Width() != width || t.Height() != height) return false;
-  rgba = std::move(t.MutablePixels());
-  return true;
-}
-
 bool WritePngFile(const std::string& path, const Texture& image, std::string& error) {
   if (image.Empty() || image.Pixels().size() != std::size_t(image.Width()) * std::size_t(image.Height()) * 4) {
     error = path + ": no image to write";

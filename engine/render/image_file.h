@@ -16,9 +16,6 @@ namespace kr {
 bool LoadImageFile(const std::string& path, Texture& out, std::string& error);
 // The same from encoded bytes in memory (a web response); `what` names them in the error.
 bool DecodeImage(const void* data, std::size_t size, const std::string& what, Texture& out, std::string& error);
-// A Texture::Decoder over the decoders above: the pixels of an image file's bytes, which must be
-// width x height.
-bool DecodeImagePixels(const std::string& encoded, int width, int height, std::vector<std::uint8_t>& rgba);
 // The next smaller mipmap level of `width` x `height` RGBA8 pixels into `out`: each side halved,
 // rounded down, at least 1; a texel is the rounded mean of the 2x2 block it covers (an odd side's
 // last row or column is left out, a side of 1 repeats its one row or column).

@@ -184,7 +184,7 @@ TexturePtr Renderer::Impl::ContentTexture(const std::string& path, const std::st
     engine->Log().Error(who + ": " + err + "; drawing without the texture");
     t = nullptr;
   } else {
-    t->KeepEncoded(std::make_shared<const std::string>(std::move(bytes)), &DecodeImagePixels);
+    t->KeepImageFile(std::make_shared<const std::string>(std::move(bytes)));
   }
   contentTextures.emplace(path, t);
   return t;

@@ -118,11 +118,7 @@ class ScriptStatics {
   template <class G, class S>
   static StaticAccessor Property(const std::string& name, G get, S set) {
     using V = std::remove_cvref_t<decltype(get(std::declval<Engine&>()))>;
-    StaticAccessor a;
-    a.name = name;
-    a.kind = detail::KindOf<V>();
-    a.enumType = detail::EnumTypeOf<V>();
-    a.get = [get](Engine& e) { return detail::ToValue(get(e)); };
+    StaticAccessor a = ReadOnly(name, get);
     a.set = [set](Engine& e, const Value& v, std::string& err) {
       V value{};
       if (!detail::FromValue(v, value, err)) return false;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -16,30 +15,6 @@
 #include "engine/core/log.h"
 
 namespace kr {
-
-namespace {
-
-bool DecodeSprite(const std::string& encoded, int width, int height, std::vector<std::uint8_t>& rgba) {
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded.data()), int(encoded.size()), &w, &h, &n, 4);
-  if (!px) return false;
-  if (w == width && h == height) rgba.assign(px, px + std::size_t(w) * std::size_t(h) * 4);
-  stbi_image_free(px);
-  return w == width && h == height;
-}
-
-// A generated shape's "file": its kind and corner radius (the size is the texture's), from which
-// its pixels are drawn again after the renderer dropped them.
-bool RedrawShape(const std::string& encoded, int width, int height, std::vector<std::uint8_t>& rgba) {
-  int shape = 0, radius = 0;
-  if (std::sscanf(encoded.c_str(), "%d %d", &shape, &radius) != 2) return false;
-  Texture t;
-  SpriteCache::DrawShape(SpriteShape(shape), width, height, radius, t);
-  rgba = std::move(t.MutablePixels());
-  return true;
-}
-
-}  // namespace
 
 TexturePtr SpriteCache::Load(const std::string& contentPath) {
   auto it = files_.find(contentPath);
@@ -58,7 +33,7 @@ TexturePtr SpriteCache::Load(const std::string& contentPath) {
     t = std::make_shared<Texture>();
     t->SetPixels(w, h, std::vector<std::uint8_t>(px, px + std::size_t(w) * std::size_t(h) * 4));
     t->name = contentPath;
-    t->KeepEncoded(std::make_shared<const std::string>(std::move(bytes)), &DecodeSprite);
+    t->KeepImageFile(std::make_shared<const std::string>(std::move(bytes)));
     stbi_image_free(px);
   }
   files_[contentPath] = t;
@@ -99,7 +74,13 @@ TexturePtr SpriteCache::Shape(SpriteShape shape, int width, int height, int radi
   auto t = std::make_shared<Texture>();
   DrawShape(shape, w, h, r, *t);
   t->name = shape == SpriteShape::Ellipse ? "ellipse" : "rounded rectangle";
-  t->KeepEncoded(std::make_shared<const std::string>(std::to_string(int(shape)) + " " + std::to_string(r)), &RedrawShape);
+  // Drawn again from its kind and corner radius after the renderer dropped its pixels.
+  t->KeepSource([shape, r](int width, int height, std::vector<std::uint8_t>& rgba) {
+    Texture redrawn;
+    DrawShape(shape, width, height, r, redrawn);
+    rgba = std::move(redrawn.MutablePixels());
+    return true;
+  });
   shapes_[key] = {t, true};
   return t;
 }

@@ -267,7 +267,7 @@ TEST(RenderCheck, FilePictureDropsItsPixelsOnceUploadedAndIsDecodedAgainWhenNeed
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), path, *picture, err)) << err;
-    picture->KeepEncoded(std::make_shared<const std::string>(std::move(bytes)), &DecodeImagePixels);
+    picture->KeepImageFile(std::make_shared<const std::string>(std::move(bytes)));
   }
   auto draw = [&](Rgb expected, bool idleBetween) {
     RenderWorld w;
