@@ -167,7 +167,7 @@ void Renderer::AfterSceneSwitch() {
   // hidden until it shows one): behind the loading page, not on the frame that first draws them.
   // First the last scene's pictures and the frame images and shadow map of its quality level go
   // (the new scene has set its own by now), so they are not held beside the new scene's meshes.
-  d.SweepTextures();
+  d.SweepTextures(true);
   d.SyncSize();
   d.SyncTargets();
   std::unordered_set<const CachedMesh*> live;
@@ -191,6 +191,11 @@ void Renderer::AfterSceneSwitch() {
   d.CheckStatics();
   if (d.staticsDirty) d.RebuildStatics();
   else if (d.staticsNew) d.BatchNewStatics();
+  // The interface's pictures and texts as the new scene shows them (the interface filled the
+  // overlay in its own switch hook, before this one).
+  if (d.screen)
+    for (const OverlayQuad& q : d.screen->overlay.quads)
+      if (q.texture) d.TextureId(q.texture);
 #if defined(__GLIBC__)
   // The old scene's objects and the driver's copies of its buffers were freed in small pieces that
   // the allocator keeps unless told; behind the loading page is the time to give them back.

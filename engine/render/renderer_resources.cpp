@@ -18,6 +18,10 @@ namespace {
 // What makes an uploaded picture idle: not drawn for 10 s at 60 frames a second, and 256 KB or more.
 constexpr long long kIdleTextureFrames = 600;
 constexpr std::size_t kIdleTextureBytes = 256 * 1024;
+// At a scene switch a picture unseen for a second (the last scene's, or a hidden page's) gives its
+// GPU copy up whatever its size: the menu's icons and labels are not held through a level. What the
+// new scene shows is uploaded again at the switch, behind the loading page (AfterSceneSwitch).
+constexpr long long kSwitchIdleFrames = 60;
 
 }  // namespace
 
@@ -190,14 +194,17 @@ TexturePtr Renderer::Impl::ContentTexture(const std::string& path, const std::st
   return t;
 }
 
-void Renderer::Impl::SweepTextures() {
+void Renderer::Impl::SweepTextures(bool sceneSwitch) {
   for (auto it = uploaded.begin(); it != uploaded.end();) {
     std::shared_ptr<const Texture> t = it->second.lock();
-    // A large picture that can be decoded again and has not been drawn for a while (a page's picture
+    // A large picture that can be made again and has not been drawn for a while (a page's picture
     // kept by its page while another shows, a menu picture during a level) gives its GPU copy up
     // too; drawing it again decodes and uploads it.
-    const bool idle = t && t->Redecodable() && frames - t->gpuDrawnFrame > kIdleTextureFrames &&
-                      std::size_t(t->Width()) * std::size_t(t->Height()) * 4 >= kIdleTextureBytes;
+    const long long unseen = t ? frames - t->gpuDrawnFrame : 0;
+    const std::size_t bytes = t ? std::size_t(t->Width()) * std::size_t(t->Height()) * 4 : 0;
+    const bool idle = t && t->Redecodable() &&
+                      ((sceneSwitch && unseen > kSwitchIdleFrames) ||
+                       (unseen > kIdleTextureFrames && bytes >= kIdleTextureBytes));
     if (!t || idle) {
       gl.DeleteTextures(1, &it->first);
       if (t) t->gpuId = 0;

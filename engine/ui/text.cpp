@@ -35,33 +35,39 @@ float Text::PreferredWidth() {
 
 float Text::PreferredHeight() { return Layout().height; }
 
-void Text::Rasterise(const Font& font, const Key& k) {
-  ++rasters_;
-  key_ = k;
-  TextLayout l = LayoutText(font, k.text, float(k.fontSize), k.wrapWidth, k.lineSpacing);
+Text::Raster Text::Measure(const Font& font, const Key& k) {
+  Raster r;
+  r.layout = LayoutText(font, k.text, float(k.fontSize), k.wrapWidth, k.lineSpacing);
+  const TextLayout& l = r.layout;
   const float s = k.scale;
-  float minX = 1e30f, maxX = -1e30f;
-  std::vector<Vec2> origins(l.lines.size());
+  float maxX = -1e30f;
+  r.origins.resize(l.lines.size());
   for (std::size_t i = 0; i < l.lines.size(); ++i) {
-    origins[i] = LineOrigin(l, i, k.rect, k.alignment);
-    minX = std::min(minX, origins[i].x);
-    maxX = std::max(maxX, origins[i].x + l.lines[i].width);
+    r.origins[i] = LineOrigin(l, i, k.rect, k.alignment);
+    r.minX = std::min(r.minX, r.origins[i].x);
+    maxX = std::max(maxX, r.origins[i].x + l.lines[i].width);
   }
-  float top = origins.front().y + l.ascent;
-  float bottom = origins.back().y - font.Descent(float(k.fontSize));
-  int w = std::clamp(int(std::ceil((maxX - minX) * s)) + 2 * kPad, 1, 4096);
-  int h = std::clamp(int(std::ceil((top - bottom) * s)) + 2 * kPad, 1, 4096);
-  std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4, 255);
+  r.top = r.origins.front().y + l.ascent;
+  const float bottom = r.origins.back().y - font.Descent(float(k.fontSize));
+  r.width = std::clamp(int(std::ceil((maxX - r.minX) * s)) + 2 * kPad, 1, 4096);
+  r.height = std::clamp(int(std::ceil((r.top - bottom) * s)) + 2 * kPad, 1, 4096);
+  return r;
+}
+
+void Text::Paint(const Font& font, const Key& k, const Raster& r, std::vector<std::uint8_t>& px) {
+  const int w = r.width, h = r.height;
+  const float s = k.scale;
+  px.assign(std::size_t(w) * std::size_t(h) * 4, 255);
   for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 0;
   const int pixelSize = std::max(1, int(std::lround(k.fontSize * s)));
-  for (std::size_t li = 0; li < l.lines.size(); ++li) {
-    const TextLine& line = l.lines[li];
-    int baseY = int(std::lround((top - origins[li].y) * s)) + kPad;
+  for (std::size_t li = 0; li < r.layout.lines.size(); ++li) {
+    const TextLine& line = r.layout.lines[li];
+    int baseY = int(std::lround((r.top - r.origins[li].y) * s)) + kPad;
     for (std::size_t gi = line.first; gi < line.first + line.count; ++gi) {
-      const LaidGlyph& g = l.glyphs[gi];
+      const LaidGlyph& g = r.layout.glyphs[gi];
       if (g.c == U' ') continue;
       const GlyphBitmap& b = font.Glyph(g.c, pixelSize);
-      int x0 = int(std::lround((origins[li].x + g.x - minX) * s)) + kPad + b.xoff, y0 = baseY + b.yoff;
+      int x0 = int(std::lround((r.origins[li].x + g.x - r.minX) * s)) + kPad + b.xoff, y0 = baseY + b.yoff;
       for (int y = 0; y < b.height; ++y) {
         int ty = y0 + y;
         if (ty < 0 || ty >= h) continue;
@@ -74,18 +80,35 @@ void Text::Rasterise(const Font& font, const Key& k) {
       }
     }
   }
+}
+
+void Text::Rasterise(std::shared_ptr<const Font> font, const Key& k) {
+  ++rasters_;
+  key_ = k;
+  const Raster r = Measure(*font, k);
+  std::vector<std::uint8_t> px;
+  Paint(*font, k, r, px);
   if (!texture_) texture_ = std::make_shared<Texture>();
-  texture_->SetPixels(w, h, std::move(px));
+  texture_->SetPixels(r.width, r.height, std::move(px));
   texture_->name = "text \"" + k.text.substr(0, 24) + "\"";
-  box_ = {minX - kPad / s, top + kPad / s - h / s, w / s, h / s};
+  // The renderer frees the pixels once uploaded (the driver keeps its copy) and they are painted
+  // again if wanted: a hidden page's labels then cost only the driver's copy, which goes too when
+  // it is large and idle.
+  texture_->KeepSource([font = std::move(font), k](int w, int h, std::vector<std::uint8_t>& out) {
+    const Raster again = Measure(*font, k);
+    if (again.width != w || again.height != h) return false;
+    Paint(*font, k, again, out);
+    return true;
+  });
+  const float s = k.scale;
+  box_ = {r.minX - kPad / s, r.top + kPad / s - r.height / s, r.width / s, r.height / s};
 }
 
 void Text::AppendQuads(const GraphicDraw& d, std::vector<OverlayQuad>& out) {
   if (text.empty() || fontSize <= 0) return;
-  const Font* font = d.ui ? d.ui->FontFor(fontStyle) : nullptr;
-  if (!font) return;
+  if (!d.ui || !d.ui->FontFor(fontStyle)) return;
   Key k{text, fontSize, fontStyle, lineSpacing, wrap ? d.rect.w : 0, d.canvasScale, alignment, d.rect};
-  if (!texture_ || !(k == key_)) Rasterise(*font, k);
+  if (!texture_ || !(k == key_)) Rasterise(d.ui->SharedFont(fontStyle), k);
   const UiRect& b = box_;
   const Vec2 p[4] = {{b.x, b.y + b.h}, {b.x + b.w, b.y + b.h}, {b.x + b.w, b.y}, {b.x, b.y}};
   const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

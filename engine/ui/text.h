@@ -7,7 +7,10 @@
 // overflows), as the measurements say.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/surface/texture.h"
 #include "engine/ui/graphic.h"
@@ -51,8 +54,20 @@ class Text : public Graphic {
     UiRect rect;
     bool operator==(const Key&) const = default;
   };
+  // Where a text's glyphs go in its texture: the layout, each line's origin (reference units), the
+  // left and top edges of the ink and the texture's pixel size.
+  struct Raster {
+    TextLayout layout;
+    std::vector<Vec2> origins;
+    float minX = 1e30f, top = 0;
+    int width = 1, height = 1;
+  };
+  static Raster Measure(const Font& font, const Key& key);
+  // White RGBA with the glyphs' coverage in alpha, raster.width x raster.height.
+  static void Paint(const Font& font, const Key& key, const Raster& raster, std::vector<std::uint8_t>& rgba);
   const Font* GetFont() const;
-  void Rasterise(const Font& font, const Key& key);
+  // The texture keeps the font and key as its source, so the pixels can go after upload.
+  void Rasterise(std::shared_ptr<const Font> font, const Key& key);
 
   Key key_;
   TexturePtr texture_;

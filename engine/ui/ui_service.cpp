@@ -114,6 +114,11 @@ const Font* UiService::FontFor(FontStyle style) {
   return fonts_[i].get();
 }
 
+std::shared_ptr<const Font> UiService::SharedFont(FontStyle style) {
+  FontFor(style);
+  return fonts_[style == FontStyle::Bold ? 1 : 0];
+}
+
 // ---------------------------------------------------------------- layout walk
 
 void UiService::Refresh() {
@@ -444,9 +449,19 @@ void UiService::BeforeSceneSwitch() {
 
 // ---------------------------------------------------------------- drawing
 
+void UiService::AfterSceneSwitch() {
+  stale_ = true;
+  FillOverlay();
+}
+
 void UiService::EndFrame() {
   ++frames_;
   stale_ = true;
+  FillOverlay();
+  if (drawing_ && frames_ % kTrimEveryFrames == 0) sprites_->Trim();
+}
+
+void UiService::FillOverlay() {
   if (!drawing_) return;
   auto* screen = engine_.GetService<ScreenInfo>();
   if (!screen) return;
@@ -473,7 +488,6 @@ void UiService::EndFrame() {
     if (d.multiply.a <= 0) continue;
     it.graphic->AppendQuads(d, quads);
   }
-  if (frames_ % kTrimEveryFrames == 0) sprites_->Trim();
 }
 
 }  // namespace kr

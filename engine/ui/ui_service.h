@@ -56,6 +56,10 @@ class UiService : public Service {
   void Update() override;
   void EndFrame() override;
   void BeforeSceneSwitch() override;
+  // Lays the new scene's interface out and fills the overlay once, behind the loading page: its
+  // texts are rasterised and its sprites made there, and the renderer, whose switch hook runs
+  // after this one, uploads them, so the first frame shown does not.
+  void AfterSceneSwitch() override;
 
   // Whether EndFrame fills the overlay (window runs, runs that take screenshots).
   void SetDrawing(bool on) { drawing_ = on; }
@@ -82,6 +86,8 @@ class UiService : public Service {
   // --- resources of the interface's graphics ---
   // Null (logged once) when the font file cannot be read.
   const Font* FontFor(FontStyle style);
+  // The same, shared: for what keeps the font beyond this call (a text texture's source).
+  std::shared_ptr<const Font> SharedFont(FontStyle style);
   SpriteCache& Sprites() { return *sprites_; }
   Engine& GetEngine() const { return engine_; }
 
@@ -126,6 +132,8 @@ class UiService : public Service {
   };
 
   void Refresh();
+  // Lays out and fills the overlay list with this frame's quads (drawing runs only).
+  void FillOverlay();
   void EnsureFresh() {
     if (stale_) Refresh();
   }

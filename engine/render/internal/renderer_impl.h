@@ -138,7 +138,9 @@ struct Renderer::Impl {
   const Model* ModelFile(const std::string& path, const MeshRenderer& who);
   GLuint TextureId(const TexturePtr& t);
   TexturePtr ContentTexture(const std::string& path, const std::string& who, bool repeat);
-  void SweepTextures();
+  // Frees the GPU copies of textures nobody holds, and of redecodable ones that are idle: large ones
+  // after kIdleTextureFrames, any size at a scene switch once unseen for kSwitchIdleFrames.
+  void SweepTextures(bool sceneSwitch = false);
   void EnsureQuadIndices(std::size_t quads);
   // Copies floatScratch into a dynamic vertex buffer, which grows to twice the need when short.
   void UploadScratch(GLuint vbo, std::size_t& capacityBytes);

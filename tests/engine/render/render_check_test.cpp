@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -300,6 +302,51 @@ TEST(RenderCheck, FilePictureDropsItsPixelsOnceUploadedAndIsDecodedAgainWhenNeed
   for (std::size_t i = 0; i < px.size(); i += 4) px[i] = 0;
   draw({0, 128, 0}, false);
   EXPECT_TRUE(picture->PixelsHeld());
+}
+
+// At a scene switch a picture unseen for a second gives its GPU copy up whatever its size, one the
+// last scene drew in its final frames keeps it, and what the new scene's interface shows is uploaded
+// then rather than by the first frame.
+TEST(RenderCheck, SceneSwitchFreesUnseenPicturesAndUploadsTheNewInterface) {
+  RenderWorld w;
+  if (!w.R()) GTEST_SKIP() << w.GlError();
+  MakeCamera(w.E(), {0, 0, -3}, {0, 0, 0});
+  auto icon = [](std::uint8_t red) {
+    auto t = std::make_shared<Texture>(8, 8);
+    auto fill = [red](int width, int height, std::vector<std::uint8_t>& rgba) {
+      rgba.assign(std::size_t(width) * std::size_t(height) * 4, 255);
+      for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = red;
+      return true;
+    };
+    fill(8, 8, t->MutablePixels());
+    t->KeepSource(fill);
+    return t;
+  };
+  auto quad = [](const TexturePtr& t) {
+    OverlayQuad q;
+    q.p[0] = {10, 10};
+    q.p[1] = {50, 10};
+    q.p[2] = {50, 50};
+    q.p[3] = {10, 50};
+    q.texture = t;
+    return q;
+  };
+  TexturePtr unseen = icon(0), recent = icon(100), next = icon(200);
+  w.Screen().overlay.quads = {quad(unseen)};
+  w.R()->RenderFrame();
+  w.Screen().overlay.quads = {quad(recent)};
+  for (int i = 0; i < 90; ++i) w.R()->RenderFrame();
+  ASSERT_NE(unseen->gpuId, 0u);
+  ASSERT_NE(recent->gpuId, 0u);
+  w.Screen().overlay.quads = {quad(next)};  // the new scene's interface, as the ui service filled it
+  w.R()->AfterSceneSwitch();
+  EXPECT_EQ(unseen->gpuId, 0u) << "a picture unseen for 90 frames outlives the switch on the GPU";
+  EXPECT_NE(recent->gpuId, 0u) << "a picture of the last scene's final frames lost its GPU copy";
+  EXPECT_NE(next->gpuId, 0u) << "the new interface's picture waits for the first frame";
+  EXPECT_FALSE(next->PixelsHeld());
+  w.Screen().overlay.quads = {quad(unseen)};  // shown again: made and uploaded anew
+  Texture img = w.Shot();
+  EXPECT_TRUE(Near(PixelAt(img, 30, 30), {0, 255, 255}));
 }
 
 TEST(RenderCheck, StaticPiecesMergeAndAMovedPieceLeavesItsBatch) {

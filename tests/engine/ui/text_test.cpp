@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
@@ -128,6 +130,29 @@ TEST(TextComponent, MeasuresHeadlessAndRasterisesOncePerChange) {
   w.screen->height = 720;
   w.Frame();
   EXPECT_EQ(t->RasterCount(), 3);
+}
+
+// A label's texture can give its pixels up (the renderer does once it has uploaded them) and paints
+// the same ones again; a scene switch rasterises the new interface before its first frame.
+TEST(TextComponent, PaintsDroppedPixelsAgainAndRasterisesAtTheSwitch) {
+  test::UiWorld w;
+  w.ui->SetDrawing(true);
+  Object* canvas = w.MakeCanvas();
+  Object* label = w.Element("Label", canvas, {0, 0}, {300, 100}, false);
+  auto* t = label->AddComponent<Text>();
+  t->text = "Level 12\nBEST 1:04";
+  t->fontSize = 40;
+  w.ui->AfterSceneSwitch();
+  EXPECT_EQ(t->RasterCount(), 1);
+  ASSERT_EQ(w.screen->overlay.quads.size(), 1u);
+  TexturePtr tex = w.screen->overlay.quads[0].texture;
+  ASSERT_TRUE(tex && tex->Redecodable());
+  const std::vector<std::uint8_t> painted = tex->Pixels();
+  tex->DropPixels();
+  EXPECT_FALSE(tex->PixelsHeld());
+  EXPECT_EQ(tex->Pixels(), painted);
+  w.Frame();
+  EXPECT_EQ(t->RasterCount(), 1) << "the first frame rasterised what the switch already had";
 }
 
 TEST(TextComponent, MissingFontIsReportedOnceAndDrawsNothing) {
