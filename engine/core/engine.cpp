@@ -865,6 +865,9 @@ void Engine::SwitchTo(SceneLoadOp& op) {
   FlushDestroys();
   auto roots = op.build->TakeRoots();
   op.build.reset();
+  // The parsed templates served this build; the next scene's are parsed again behind its loading
+  // page rather than held through this one (the interface templates of a level are a megabyte).
+  template_cache_.reset();
   std::vector<Object*> fresh;
   std::function<void(Object&)> mark = [&](Object& o) {
     o.in_world_ = true;

@@ -196,6 +196,7 @@ void Renderer::AfterSceneSwitch() {
   if (d.screen)
     for (const OverlayQuad& q : d.screen->overlay.quads)
       if (q.texture) d.TextureId(q.texture);
+  d.lastSwitchFrame = d.frames;
 #if defined(__GLIBC__)
   // The old scene's objects and the driver's copies of its buffers were freed in small pieces that
   // the allocator keeps unless told; behind the loading page is the time to give them back.

@@ -18,9 +18,10 @@ namespace {
 // What makes an uploaded picture idle: not drawn for 10 s at 60 frames a second, and 256 KB or more.
 constexpr long long kIdleTextureFrames = 600;
 constexpr std::size_t kIdleTextureBytes = 256 * 1024;
-// At a scene switch a picture unseen for a second (the last scene's, or a hidden page's) gives its
-// GPU copy up whatever its size: the menu's icons and labels are not held through a level. What the
-// new scene shows is uploaded again at the switch, behind the loading page (AfterSceneSwitch).
+// At a scene switch a picture unseen for a second, or not drawn at all in the scene that ends (the
+// menu's, after a short loading scene), gives its GPU copy up whatever its size: the menu's icons
+// and labels are not held through a level. What the new scene shows is uploaded again at the
+// switch, behind the loading page (AfterSceneSwitch).
 constexpr long long kSwitchIdleFrames = 60;
 
 }  // namespace
@@ -203,7 +204,7 @@ void Renderer::Impl::SweepTextures(bool sceneSwitch) {
     const long long unseen = t ? frames - t->gpuDrawnFrame : 0;
     const std::size_t bytes = t ? std::size_t(t->Width()) * std::size_t(t->Height()) * 4 : 0;
     const bool idle = t && t->Redecodable() &&
-                      ((sceneSwitch && unseen > kSwitchIdleFrames) ||
+                      ((sceneSwitch && (unseen > kSwitchIdleFrames || t->gpuDrawnFrame <= lastSwitchFrame)) ||
                        (unseen > kIdleTextureFrames && bytes >= kIdleTextureBytes));
     if (!t || idle) {
       gl.DeleteTextures(1, &it->first);

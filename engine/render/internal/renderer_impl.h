@@ -108,6 +108,7 @@ struct Renderer::Impl {
   QualitySettings* quality = nullptr;
   ScreenInfo* screen = nullptr;
   long long frames = 0;
+  long long lastSwitchFrame = -1;  // `frames` at the last scene switch: the old scene's last frame
   int width = 0, height = 0;  // drawable pixels
 
   AdaptiveResolution adaptive;

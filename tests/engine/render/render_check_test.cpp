@@ -304,9 +304,9 @@ TEST(RenderCheck, FilePictureDropsItsPixelsOnceUploadedAndIsDecodedAgainWhenNeed
   EXPECT_TRUE(picture->PixelsHeld());
 }
 
-// At a scene switch a picture unseen for a second gives its GPU copy up whatever its size, one the
-// last scene drew in its final frames keeps it, and what the new scene's interface shows is uploaded
-// then rather than by the first frame.
+// At a scene switch a picture unseen for a second, or not drawn in the scene that ends, gives its
+// GPU copy up whatever its size, one the last scene drew in its final frames keeps it, and what the
+// new scene's interface shows is uploaded then rather than by the first frame.
 TEST(RenderCheck, SceneSwitchFreesUnseenPicturesAndUploadsTheNewInterface) {
   RenderWorld w;
   if (!w.R()) GTEST_SKIP() << w.GlError();
@@ -347,6 +347,16 @@ TEST(RenderCheck, SceneSwitchFreesUnseenPicturesAndUploadsTheNewInterface) {
   w.Screen().overlay.quads = {quad(unseen)};  // shown again: made and uploaded anew
   Texture img = w.Shot();
   EXPECT_TRUE(Near(PixelAt(img, 30, 30), {0, 255, 255}));
+
+  // A short scene between two (a loading scene of ten frames): what only the scene before it drew
+  // goes at the next switch, however recently.
+  w.R()->AfterSceneSwitch();
+  w.Screen().overlay.quads = {quad(next)};
+  for (int i = 0; i < 10; ++i) w.R()->RenderFrame();
+  w.Screen().overlay.quads.clear();
+  w.R()->AfterSceneSwitch();
+  EXPECT_EQ(unseen->gpuId, 0u) << "a picture the ending scene never drew outlives the switch on the GPU";
+  EXPECT_NE(next->gpuId, 0u);
 }
 
 TEST(RenderCheck, StaticPiecesMergeAndAMovedPieceLeavesItsBatch) {
