@@ -22,6 +22,17 @@
 namespace kr {
 namespace {
 
+// The 40-pixel square at (10, 10) of the overlay, drawn with `t`.
+OverlayQuad SquareQuad(TexturePtr t) {
+  OverlayQuad q;
+  q.p[0] = {10, 10};
+  q.p[1] = {50, 10};
+  q.p[2] = {50, 50};
+  q.p[3] = {10, 50};
+  q.texture = std::move(t);
+  return q;
+}
+
 using test::Near;
 using test::PixelAt;
 using test::RenderWorld;
@@ -275,12 +286,7 @@ TEST(RenderCheck, FilePictureDropsItsPixelsOnceUploadedAndIsDecodedAgainWhenNeed
     RenderWorld w;
     if (!w.R()) GTEST_SKIP() << w.GlError();
     MakeCamera(w.E(), {0, 0, -3}, {0, 0, 0});
-    OverlayQuad q;
-    q.p[0] = {10, 10};
-    q.p[1] = {50, 10};
-    q.p[2] = {50, 50};
-    q.p[3] = {10, 50};
-    q.texture = picture;
+    const OverlayQuad q = SquareQuad(picture);
     w.Screen().overlay.quads.push_back(q);
     Texture img = w.Shot();
     EXPECT_TRUE(Near(PixelAt(img, 30, 30), expected));
@@ -322,15 +328,7 @@ TEST(RenderCheck, SceneSwitchFreesUnseenPicturesAndUploadsTheNewInterface) {
     t->KeepSource(fill);
     return t;
   };
-  auto quad = [](const TexturePtr& t) {
-    OverlayQuad q;
-    q.p[0] = {10, 10};
-    q.p[1] = {50, 10};
-    q.p[2] = {50, 50};
-    q.p[3] = {10, 50};
-    q.texture = t;
-    return q;
-  };
+  const auto quad = SquareQuad;
   TexturePtr unseen = icon(0), recent = icon(100), next = icon(200);
   w.Screen().overlay.quads = {quad(unseen)};
   w.R()->RenderFrame();
