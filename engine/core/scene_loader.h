@@ -35,7 +35,9 @@
 
 namespace kr {
 
-// Template files parsed once per engine (content does not change while the game runs).
+// Template files parsed for the scene being built and what it instantiates while it runs; the
+// engine drops them at the next scene switch (Engine::SwitchTo), so a scene's templates are not
+// held through the next one.
 struct TemplateCache {
   std::unordered_map<std::string, nlohmann::json> objects;  // content path -> the template's root object
 };

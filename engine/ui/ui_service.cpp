@@ -449,10 +449,7 @@ void UiService::BeforeSceneSwitch() {
 
 // ---------------------------------------------------------------- drawing
 
-void UiService::AfterSceneSwitch() {
-  stale_ = true;
-  FillOverlay();
-}
+void UiService::AfterSceneSwitch() { FillOverlay(); }  // stale since BeforeSceneSwitch
 
 void UiService::EndFrame() {
   ++frames_;

@@ -140,7 +140,8 @@ struct Renderer::Impl {
   GLuint TextureId(const TexturePtr& t);
   TexturePtr ContentTexture(const std::string& path, const std::string& who, bool repeat);
   // Frees the GPU copies of textures nobody holds, and of redecodable ones that are idle: large ones
-  // after kIdleTextureFrames, any size at a scene switch once unseen for kSwitchIdleFrames.
+  // after kIdleTextureFrames; at a scene switch, any size once unseen for kSwitchIdleFrames or not
+  // drawn since the switch before (lastSwitchFrame).
   void SweepTextures(bool sceneSwitch = false);
   void EnsureQuadIndices(std::size_t quads);
   // Copies floatScratch into a dynamic vertex buffer, which grows to twice the need when short.
